@@ -1,0 +1,14 @@
+// The overlay screens the dispatch runs on top of (or instead of) the
+// screen modes: options, the pause overlay, name entry and credits.
+#pragma once
+
+#include "host/string.h"
+
+int vx_pell_Options();
+int vx_pell_Option(int y, int setting, int row, int icon, const String& label, int low, int high, int style);
+int vx_pell_InGame();
+int vx_pell_Pause_Menu();
+int vx_pell_EnterName();
+int vx_pell_Credits();
+int vx_pell_AddCredit(const String& a, const String& b, const String& c, const String& d, const String& e);
+int vx_pell_DefaultCredits();
