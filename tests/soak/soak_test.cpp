@@ -1,12 +1,16 @@
 // The whole game in this process, driven through menus, overlays and runs by
 // random keys for a long stretch: it must neither end nor report an error,
-// and the heap must not grow once the first run is over. `make soak` runs it
+// and the heap must not grow from one run to the next. `make soak` runs it
 // for 200 000 updates (KITEMOTH_SOAK_UPDATES); `make test` for 20 000.
 #include <malloc.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
+#include "shell/controls.h"
 #include "shell/game_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -60,6 +64,78 @@ class Soak : public GameTest {
     if (row == 3)
       for (int k : kConfirm) Set(k, false);
   }
+  // In options, confirm (either button) on "Fullscreen" re-creates the
+  // window, after which the new context holds only the textures drawn
+  // since: heap figures on either side of it do not compare, so it is left
+  // out as F11 is. Options are also left by C, Escape or confirm on "Back",
+  // which random keys would do within a few updates: while a tour plays
+  // there, those stay up.
+  bool stayInOptions = false;
+  void KeepInOptions() {
+    if (vx_pell_PELL_OptCred != 1) return;
+    const int row = vx_pell_PELL_MenuPos[49];
+    if (row == 1 || (stayInOptions && row == 0))
+      for (int k : {KEY_Z, KEY_SPACE, KEY_ENTER, KEY_X}) Set(k, false);
+    if (stayInOptions) {
+      Set(KEY_C, false);
+      Set(KEY_ESCAPE, false);
+    }
+  }
+
+  // Random keys hardly ever take the menu's cursor to options or credits
+  // (the difficulty list starts a run first), nor leave name entry soon
+  // (any held key keeps its lock), and nothing in the game opens name
+  // entry. So every 2500 updates or so the driver tours one of them: it
+  // steers there (back from the difficulty list if need be; name entry is
+  // opened the way its tests open it), lets random keys play in it for a
+  // while, leaves with Escape and starts the next run (runs are what most
+  // of the soak should be). Returns true while it steers.
+  enum { kOptionsRow = 1, kCreditsRow = 2, kNameEntry = 4 };
+  int target = -1;
+  long tours = 0, tourStart = 0, lastTour = 0, arrived = -1;
+  static bool OnMenu() { return vx_pell_PELL_GameMode == 0 && vx_pell_PELL_OptCred == 0; }
+  // A press every other update, everything released between.
+  void PressNow(long i, int key) {
+    if (i % 2 == 1)
+      for (int k = 0; k < 512; ++k) Set(k, false);
+    else
+      Set(key, true);
+  }
+  bool Tour(long i, std::mt19937& random) {
+    if (target < 0) {
+      if (i - lastTour < 2500 || !OnMenu()) return false;
+      static const int kTargets[] = {kOptionsRow, kCreditsRow, kNameEntry};
+      target = kTargets[tours++ % 3];
+      tourStart = i;
+      arrived = -1;
+    }
+    const bool inOverlay = vx_pell_PELL_OptCred != 0;
+    if (arrived < 0 && inOverlay) arrived = i;
+    const bool left = arrived >= 0 && !inOverlay;
+    if (vx_pell_PELL_GameMode != 0 || i - tourStart > 2000) {  // a run began: done
+      target = -1;
+      lastTour = i;
+      return false;
+    }
+    stayInOptions = false;
+    if (inOverlay) {
+      stayInOptions = i - arrived < 400;
+      if (stayInOptions) return false;
+      PressNow(i, KEY_ESCAPE);
+    } else if (left) {  // "Start Game", then the difficulty list's first row
+      PressNow(i, OnMainList() && vx_pell_PELL_MenuPos[1] > 0 ? KEY_UP : KEY_ENTER);
+    } else if (!OnMainList()) {
+      PressNow(i, KEY_ESCAPE);
+    } else if (target == kNameEntry) {
+      vx_pell_PELL_MenuPos[47] = static_cast<int>(random() % 13);
+      vx_pell_LockKeys();
+      vx_pell_PELL_OptCred = 3;
+    } else {
+      const int row = vx_pell_PELL_MenuPos[1];
+      PressNow(i, row < target ? KEY_DOWN : row > target ? KEY_UP : KEY_ENTER);
+    }
+    return true;
+  }
 };
 
 TEST_F(Soak, RandomPlayThroughMenusAndRuns) {
@@ -68,12 +144,17 @@ TEST_F(Soak, RandomPlayThroughMenusAndRuns) {
   Start();
   FinishLoading();
   std::mt19937 random(507);
-  size_t heapAfterFirstRun = 0;
-  long rssAfterFirstRun = 0;
-  const int runsBefore = vx_pell_PELL_Set[5];
+  // The heap is compared run by run at its lowest point during the run,
+  // sampled every 50 updates: the renderer's working memory (Mesa's scene
+  // bins and compiled shader variants) comes and goes by megabytes from
+  // frame to frame, but settles back to the same floor in every run.
+  std::vector<size_t> runFloors;
+  size_t floor = SIZE_MAX;
+  int recorded = vx_pell_PELL_Set[5];
   long paused = 0, overlay[4] = {};  // updates seen in each, for the log
   for (long i = 0; i < updates; ++i) {
-    if (random() % 6 == 0) {
+    if (Tour(i, random)) {
+    } else if (random() % 6 == 0) {
       int key = kKeys[random() % (sizeof kKeys / sizeof kKeys[0])];
       // Random keys would nearly always choose "Start Game" first; half the
       // presses of confirm there become a move toward options and credits.
@@ -83,6 +164,7 @@ TEST_F(Soak, RandomPlayThroughMenusAndRuns) {
       Set(key, !held[key]);
     }
     KeepOffQuit();
+    KeepInOptions();
     host->now += 1.0 / 60;
     Update();
     // Some frames drawn as the loop draws them; without the swap Mesa would
@@ -93,20 +175,26 @@ TEST_F(Soak, RandomPlayThroughMenusAndRuns) {
     }
     paused += vx_pell_PELL_Paused != 0;
     if (vx_pell_PELL_OptCred >= 1 && vx_pell_PELL_OptCred <= 3) ++overlay[vx_pell_PELL_OptCred];
-    if (heapAfterFirstRun == 0 && vx_pell_PELL_Set[5] > runsBefore) {
-      heapAfterFirstRun = HeapInUse();
-      rssAfterFirstRun = ResidentKb();
+    if (vx_pell_PELL_GameMode == 10 && i % 50 == 0) floor = std::min(floor, HeapInUse());
+    if (vx_pell_PELL_Set[5] != recorded) {
+      recorded = vx_pell_PELL_Set[5];
+      runFloors.push_back(floor);
+      floor = SIZE_MAX;
     }
   }
-  const int runs = vx_pell_PELL_Set[5] - runsBefore;
-  const size_t heapAtEnd = HeapInUse();
-  std::printf("%ld updates, %d runs; updates paused %ld, in options %ld, credits %ld, name entry %ld\n", updates,
-              runs, paused, overlay[1], overlay[2], overlay[3]);
-  std::printf("heap after the first run %zu, at the end %zu bytes; resident %ld -> %ld KB\n", heapAfterFirstRun,
-              heapAtEnd, rssAfterFirstRun, ResidentKb());
-  ASSERT_GE(runs, 2) << "random play gets through more than one run";
-  // A little slack for what a first visit to an overlay may set up.
-  EXPECT_LT(heapAtEnd, heapAfterFirstRun + 64 * 1024) << "the heap grows while playing";
+  std::printf("%ld updates, %zu runs; updates paused %ld, in options %ld, credits %ld, name entry %ld\n", updates,
+              runFloors.size(), paused, overlay[1], overlay[2], overlay[3]);
+  std::printf("lowest heap in each run (bytes):");
+  for (size_t f : runFloors) std::printf(" %zu", f);
+  std::printf("\nresident at the end %ld KB\n", ResidentKb());
+  ASSERT_GE(runFloors.size(), 2u) << "random play gets through more than one run";
+  EXPECT_GT(overlay[1], 0) << "options";
+  EXPECT_GT(overlay[2], 0) << "credits";
+  EXPECT_GT(overlay[3], 0) << "name entry";
+  // A little slack for the pools OpenAL and Mesa grow to their busiest
+  // moment so far (about 20 KB over 200 000 updates).
+  for (size_t run = 1; run < runFloors.size(); ++run)
+    EXPECT_LT(runFloors[run], runFloors[0] + 64 * 1024) << "the heap grows from run to run; run " << run + 1;
 }
 
 }  // namespace
