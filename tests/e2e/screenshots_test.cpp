@@ -1,6 +1,8 @@
 // The README's screenshots, taken from the built game played the way the
 // play test plays it. Disabled in the suite; `make screenshots` runs it with
 // KITEMOTH_SCREENSHOTS naming the folder the PNG files go to.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "support/real_game.h"
@@ -29,6 +31,38 @@ class Screenshots : public RealGameTest {
     stbi_write_png_compression_level = 9;
     EXPECT_TRUE(stbi_write_png(path.c_str(), w, h, 3, half.data(), w * 3)) << path;
   }
+  // The pixels of the grey smoke an explosion leaves, in the thickest
+  // 80 x 80 patch below the score line: the city's windows are coloured
+  // and the sky dark, so hardly any are grey.
+  static int Smoke(const X11Image& s) {
+    int best = 0;
+    for (int cy = 64; cy + 80 <= s.height; cy += 40)
+      for (int cx = 0; cx + 80 <= s.width; cx += 40) {
+        int n = 0;
+        for (int y = cy; y < cy + 80; ++y)
+          for (int i = cx; i < cx + 80; ++i) {
+            const unsigned char* p = s.At(i, y);
+            n += std::abs(p[0] - p[1]) < 14 && std::abs(p[1] - p[2]) < 14 && p[0] > 110 && p[0] < 240;
+          }
+        best = std::max(best, n);
+      }
+    return best;
+  }
+  // Watches for up to 30 seconds; once smoke shows, a second more for the
+  // shot where it is thickest.
+  bool WaitForExplosion(X11Image* best) {
+    int most = 0;
+    auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (X11Image shot; std::chrono::steady_clock::now() < stop; SleepMs(50)) {
+      if (!x->Capture(window, &shot)) continue;
+      const int smoke = Smoke(shot);
+      if (smoke <= most) continue;
+      if (most < 1500 && smoke >= 1500) stop = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      most = smoke;
+      *best = shot;
+    }
+    return most >= 1500;
+  }
   void SaveNow(const std::string& name) {
     X11Image shot;
     ASSERT_TRUE(x->Capture(window, &shot)) << name;
@@ -53,13 +87,15 @@ TEST_F(Screenshots, DISABLED_WritesTheReadmeScreenshots) {
   StartNormalRun();
   SleepMs(1500);
   keys->Key(XK_Right, true);
-  // Objects fall and burst for a while; the shot is taken mid-jump.
   for (int i = 0; i < 8; ++i) {
     Tap(XK_space, 150);
     if (i == 3) keys->Key(XK_Right, false), keys->Key(XK_Left, true);
   }
   keys->Key(XK_Left, false);
-  SaveNow("run");
+  // Then standing still until an object lands out of reach and bursts:
+  // the shot is the one where its smoke is thickest.
+  ASSERT_TRUE(WaitForExplosion(&shot)) << "no explosion in the run";
+  Save("run", shot);
   Tap(XK_Escape);
   SleepMs(600);  // the column slides in
   SaveNow("pause");
