@@ -6,9 +6,7 @@ SANITIZE   ?= build-sanitize
 FUZZ       ?= build-fuzz
 BENCH      ?= build-bench
 JOBS       ?= $(shell nproc)
-# A test that crashes once under parallel load gets one more run; a real
-# failure fails both. (A start-up segfault of one window test was seen once.)
-CTEST_ARGS ?= --output-on-failure -j $(JOBS) --repeat until-pass:2
+CTEST_ARGS ?= --output-on-failure -j $(JOBS)
 # Seconds per fuzz target: `make fuzz` for as long as asked, `make test` briefly.
 FUZZ_SECONDS       ?= 300
 FUZZ_SMOKE_SECONDS ?= 20

@@ -10,7 +10,10 @@ for n in $(seq 90 150); do
 done
 [ -n "$display" ] || { echo "headless: no free X display" >&2; exit 1; }
 
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: by default the server resets whenever its last client leaves,
+# and a test starting during that reset fails to connect or crashes inside
+# the GL driver; parallel tests leave it clientless many times a run.
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do
