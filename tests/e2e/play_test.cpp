@@ -118,7 +118,12 @@ TEST_F(RealGameTest, PlaysWithoutAnAudioDevice) {
 // on the window (GLFW's window sets no input hint), and the game stays
 // suspended while it is not the focus, so the test gives it the focus.
 TEST_F(RealGameTest, SurvivesBeingMinimisedAndRestored) {
-  scratch.Write("twmrc", "RandomPlacement\nUsePPosition \"on\"\nNoTitle\nIconifyByUnmapping\n");
+  // twm's default font, "variable", comes with a font package the machine
+  // need not have; "fixed" is built into every X server.
+  scratch.Write("twmrc",
+                "RandomPlacement\nUsePPosition \"on\"\nNoTitle\nIconifyByUnmapping\n"
+                "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\nIconFont \"fixed\"\n"
+                "IconManagerFont \"fixed\"\n");
   WindowManager twm(scratch.File("twmrc"));
   ASSERT_TRUE(twm.ok()) << "twm did not start on the test's X server (Debian package twm)";
   LaunchToTheMenu();
