@@ -114,6 +114,12 @@ class GameTest : public ::testing::Test {
     for (int i = 0; i < 61 && vx_pell_PELL_Loader != 0; ++i) Update();
     ASSERT_EQ(vx_pell_PELL_Loader, 0);
   }
+  // Started, loaded, and one update on the main menu.
+  void StartOnMenu() {
+    Start();
+    FinishLoading();
+    Update();
+  }
 
   void Key(int key, bool down) { vx_input_device->p_KeyEvent(down ? EVENT_KEY_DOWN : EVENT_KEY_UP, key); }
   // Held for one update, released for the next.

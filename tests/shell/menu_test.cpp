@@ -13,9 +13,7 @@ class Menu : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    Start();
-    FinishLoading();
-    Update();
+    StartOnMenu();
     jingle = ::Plays();
   }
   // Sounds played by the menu, after the loading jingle.

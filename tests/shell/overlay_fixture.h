@@ -16,9 +16,7 @@ class OverlayTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    Start();
-    FinishLoading();
-    Update();
+    StartOnMenu();
   }
 
   // As the screens that open an overlay leave things: every input locked.
