@@ -11,8 +11,8 @@ done
 [ -n "$display" ] || { echo "headless: no free X display" >&2; exit 1; }
 
 # -noreset: by default the server resets whenever its last client leaves,
-# and a test starting during that reset fails to connect or crashes inside
-# the GL driver; parallel tests leave it clientless many times a run.
+# and parallel tests leave it clientless many times a run; a test starting
+# during a reset can fail glfwInit (and one start-up crash was seen).
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true' EXIT
