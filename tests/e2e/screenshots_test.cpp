@@ -50,6 +50,7 @@ class Screenshots : public RealGameTest {
   }
   // Watches for up to 30 seconds; once smoke shows, a second more for the
   // shot where it is thickest.
+  static constexpr int kSmokeShows = 1500;
   bool WaitForExplosion(X11Image* best) {
     int most = 0;
     auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -57,11 +58,11 @@ class Screenshots : public RealGameTest {
       if (!x->Capture(window, &shot)) continue;
       const int smoke = Smoke(shot);
       if (smoke <= most) continue;
-      if (most < 1500 && smoke >= 1500) stop = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      if (most < kSmokeShows && smoke >= kSmokeShows) stop = std::chrono::steady_clock::now() + std::chrono::seconds(1);
       most = smoke;
       *best = shot;
     }
-    return most >= 1500;
+    return most >= kSmokeShows;
   }
   void SaveNow(const std::string& name) {
     X11Image shot;

@@ -17,6 +17,7 @@
 #include "host/glfw_game.h"
 #include "host/init.h"
 #include "input/input.h"
+#include "shell/controls.h"
 #include "shell/globals.h"
 #include "shell/mygame.h"
 #include "support/scratch.h"
@@ -119,6 +120,12 @@ class GameTest : public ::testing::Test {
     Start();
     FinishLoading();
     Update();
+  }
+
+  // As the screens that open an overlay leave things: every input locked.
+  static void Open(int overlay) {
+    vx_pell_LockKeys();
+    vx_pell_PELL_OptCred = overlay;
   }
 
   void Key(int key, bool down) { vx_input_device->p_KeyEvent(down ? EVENT_KEY_DOWN : EVENT_KEY_UP, key); }

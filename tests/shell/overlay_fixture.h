@@ -10,19 +10,12 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "shell/controls.h"
 
 class OverlayTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     StartOnMenu();
-  }
-
-  // As the screens that open an overlay leave things: every input locked.
-  static void Open(int overlay) {
-    vx_pell_LockKeys();
-    vx_pell_PELL_OptCred = overlay;
   }
 
   // The channel a later SoundsSince counts from.

@@ -10,7 +10,6 @@
 #include <random>
 #include <vector>
 
-#include "shell/controls.h"
 #include "shell/game_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -42,6 +41,8 @@ long ResidentKb() {
 const int kKeys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_Z, KEY_X,  KEY_C,
                      KEY_SPACE, KEY_ENTER, KEY_ESCAPE, KEY_A, KEY_D, KEY_F1, KEY_F2};
 const int kConfirm[] = {KEY_Z, KEY_SPACE, KEY_ENTER};
+// Options confirm with the second button too.
+const int kOptionsConfirm[] = {KEY_Z, KEY_SPACE, KEY_ENTER, KEY_X};
 
 class Soak : public GameTest {
  protected:
@@ -70,12 +71,12 @@ class Soak : public GameTest {
   // out as F11 is. Options are also left by C, Escape or confirm on "Back",
   // which random keys would do within a few updates: while a tour plays
   // there, those stay up.
-  bool stayInOptions = false;
-  void KeepInOptions() {
+  void KeepInOptions(long i) {
     if (vx_pell_PELL_OptCred != 1) return;
     const int row = vx_pell_PELL_MenuPos[49];
+    const bool stayInOptions = PlayingInOverlay(i);
     if (row == 1 || (stayInOptions && row == 0))
-      for (int k : {KEY_Z, KEY_SPACE, KEY_ENTER, KEY_X}) Set(k, false);
+      for (int k : kOptionsConfirm) Set(k, false);
     if (stayInOptions) {
       Set(KEY_C, false);
       Set(KEY_ESCAPE, false);
@@ -94,6 +95,10 @@ class Soak : public GameTest {
   int target = -1;
   long tours = 0, tourStart = 0, lastTour = 0, arrived = -1;
   static bool OnMenu() { return vx_pell_PELL_GameMode == 0 && vx_pell_PELL_OptCred == 0; }
+  // The tour's stretch of random play inside the overlay it reached.
+  bool PlayingInOverlay(long i) const {
+    return target >= 0 && arrived >= 0 && vx_pell_PELL_OptCred != 0 && i - arrived < 400;
+  }
   // A press every other update, everything released between.
   void PressNow(long i, int key) {
     if (i % 2 == 1)
@@ -117,10 +122,8 @@ class Soak : public GameTest {
       lastTour = i;
       return false;
     }
-    stayInOptions = false;
     if (inOverlay) {
-      stayInOptions = i - arrived < 400;
-      if (stayInOptions) return false;
+      if (PlayingInOverlay(i)) return false;
       PressNow(i, KEY_ESCAPE);
     } else if (left) {  // "Start Game", then the difficulty list's first row
       PressNow(i, OnMainList() && vx_pell_PELL_MenuPos[1] > 0 ? KEY_UP : KEY_ENTER);
@@ -128,8 +131,7 @@ class Soak : public GameTest {
       PressNow(i, KEY_ESCAPE);
     } else if (target == kNameEntry) {
       vx_pell_PELL_MenuPos[47] = static_cast<int>(random() % 13);
-      vx_pell_LockKeys();
-      vx_pell_PELL_OptCred = 3;
+      Open(3);
     } else {
       const int row = vx_pell_PELL_MenuPos[1];
       PressNow(i, row < target ? KEY_DOWN : row > target ? KEY_UP : KEY_ENTER);
@@ -164,7 +166,7 @@ TEST_F(Soak, RandomPlayThroughMenusAndRuns) {
       Set(key, !held[key]);
     }
     KeepOffQuit();
-    KeepInOptions();
+    KeepInOptions(i);
     host->now += 1.0 / 60;
     Update();
     // Some frames drawn as the loop draws them; without the swap Mesa would
