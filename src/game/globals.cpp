@@ -7,6 +7,7 @@ std::vector<float> vx_pell_obj;
 std::vector<float> vx_pell_part;
 std::vector<float> vx_pell_astar;
 int vx_pell_PELL_Partto = 0;
+c_Field vx_game_runField;
 
 void vx_game_InitGlobals() {
   vx_pell_grid.assign(5500000, 0.0f);
@@ -15,4 +16,5 @@ void vx_game_InitGlobals() {
   vx_pell_part.assign(2600, 0.0f);
   vx_pell_astar.assign(2600, 0.0f);
   vx_pell_PELL_Partto = 0;
+  vx_game_runField = c_Field();
 }

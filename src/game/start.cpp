@@ -56,6 +56,7 @@ int c_MyGame::p_GotoGame() {
   p[14] = 240;  // spawn interval
   p[15] = 240;  // fuse of a landed object
 
+  vx_game_runField = vx_game_Field();
   vx_pell_PlayTune("Xcited", 1);
   vx_pell_PELL_GameMode = 10;
   return 0;

@@ -146,7 +146,7 @@ void Player(const c_Field& f, int busy) {
 }  // namespace
 
 int c_MyGame::p_Game() {
-  const c_Field f = vx_game_Field();
+  const c_Field f = vx_game_StepField();
   Background(f);
   vx_pell_DoStars(0.25f, 0, 1);
   vx_pell_SetSize(f.scale, f.scale);

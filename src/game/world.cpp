@@ -61,6 +61,52 @@ c_Field vx_game_Field() {
   return f;
 }
 
+c_Field vx_game_StepField() {
+  const c_Field f = vx_game_Field();
+  const c_Field was = vx_game_runField;
+  if (was.W > 0 && was.H > 0 && (was.W != f.W || was.H != f.H)) vx_game_Refit(was, f);
+  vx_game_runField = f;
+  return f;
+}
+
+// Positions keep their place relative to the grid (x from the left edge, y
+// from the grid's top, both in cells); speeds scale with the cell, so an
+// object still reaches the column it was aimed at. The character's own
+// speeds are not field-relative (walking and jumping are in fixed units)
+// and stay. Stars are a backdrop spread over the screen and keep their
+// share of its width and height.
+void vx_game_Refit(const c_Field& from, const c_Field& to) {
+  const long double k = static_cast<long double>(to.C) / from.C;
+  const auto scale = [&](float& v) { v = static_cast<float>(v * k); };  // an x, or a speed
+  const auto y = [&](float& v) { v = static_cast<float>(to.T + (v - static_cast<long double>(from.T)) * k); };
+
+  float* p = vx_pell_plr.data();
+  scale(p[1]);
+  y(p[2]);
+  for (size_t s = 0; s <= 100; ++s) {
+    float* o = &vx_pell_obj[10 * s];
+    if (o[0] == 0) continue;
+    scale(o[1]);
+    y(o[2]);
+    scale(o[3]);
+    scale(o[4]);
+  }
+  for (size_t s = 0; s <= 250; ++s) {
+    float* q = &vx_pell_part[10 * s];
+    if (q[0] == 0) continue;
+    scale(q[1]);
+    y(q[2]);
+    scale(q[3]);
+    scale(q[4]);
+  }
+  const long double kw = static_cast<long double>(to.W) / from.W, kh = static_cast<long double>(to.H) / from.H;
+  for (size_t s = 0; s <= 250; ++s) {
+    float* star = &vx_pell_astar[10 * s];
+    star[1] = static_cast<float>(star[1] * kw);
+    star[2] = static_cast<float>(star[2] * kh);
+  }
+}
+
 int vx_game_Trunc(long double v) {
   if (!(v == v)) return 0;
   if (v >= static_cast<long double>(INT_MAX)) return INT_MAX;

@@ -19,6 +19,14 @@ struct c_Field {
 
 c_Field vx_game_Field();
 
+// The field of this step. When the window has changed the virtual screen
+// since the last step of the run, every position the run holds is first
+// carried from the old geometry into the new one (vx_game_Refit).
+c_Field vx_game_StepField();
+// Maps the run's positions, speeds and stars from one field onto another:
+// the same scene, scaled, every point in the same cell as before.
+void vx_game_Refit(const c_Field& from, const c_Field& to);
+
 // Toward zero, like every float-to-int conversion of the game; values past
 // the int range (a character that has been falling for a long time) give a
 // bound, which lies outside the grid like the value itself.

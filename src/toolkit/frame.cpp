@@ -51,6 +51,17 @@ void vx_pell_Buffer() {
   }
 }
 
+long double vx_pell_FitScreen(int W, int H) {
+  // Extended precision on purpose: 1920 x 1080 gives 799 x 449.
+  const long double T = vx_pell_PELL_TargetSize;
+  const long double qw = W / T, qh = H / T;
+  const long double scale = qw > qh ? qw : qh;
+  vx_pell_jscrw = static_cast<int>(W / scale);
+  vx_pell_jscrh = static_cast<int>(H / scale);
+  vx_pell_PELL_Scale = static_cast<float>(scale);
+  return scale;
+}
+
 void vx_pell_RenderWorld() {
   vx_pell_PELL_Orientation = vx_pell_jscrw < vx_pell_jscrh ? 1 : 0;
   for (int i = 0; i < 100; ++i)
@@ -69,13 +80,7 @@ void vx_pell_RenderWorld() {
   const bool visible = W > 0 && H > 0;
   long double aspect = 0;
   if (visible) {
-    // Extended precision on purpose: 1920 x 1080 gives 799 x 449.
-    const long double T = vx_pell_PELL_TargetSize;
-    const long double qw = W / T, qh = H / T;
-    const long double scale = qw > qh ? qw : qh;
-    vx_pell_jscrw = static_cast<int>(W / scale);
-    vx_pell_jscrh = static_cast<int>(H / scale);
-    vx_pell_PELL_Scale = static_cast<float>(scale);
+    const long double scale = vx_pell_FitScreen(W, H);
     aspect = static_cast<long double>(H) / W;
 
     if (vx_pell_PELL_Paused == 1) {

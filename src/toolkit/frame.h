@@ -4,6 +4,9 @@
 
 void vx_pell_Buffer();
 void vx_pell_RenderWorld();
+// The virtual screen of a window of W x H pixels (both above 0), its longer
+// side the target size: sets jscrw, jscrh and the scale, which it returns.
+long double vx_pell_FitScreen(int W, int H);
 void vx_pell_FullscreenFlip();
 
 // One tick of a per-second counter in the frame-rate record: element
