@@ -120,10 +120,11 @@ void Player(const c_Field& f, int busy) {
   p[4] += 0.75f;
 
   // The lock is cleared only by a release, so a button held through a
-  // landing does not jump again; a refused press leaves it unlocked.
+  // landing does not jump again; a refused press leaves it unlocked. The
+  // end of the run is read afresh: falling out above ends it too.
   if (vx_pell_PlayKey(10) == 0) {
     vx_pell_kdis[kJumpLock] = 0;
-  } else if ((g > 0 || p[17] > 0) && busy == 0 && vx_pell_kdis[kJumpLock] == 0 && !ended) {
+  } else if ((g > 0 || p[17] > 0) && busy == 0 && vx_pell_kdis[kJumpLock] == 0 && vx_pell_PELL_EndofGame == 0) {
     vx_pell_kdis[kJumpLock] = 1;
     p[4] = -14;
     p[17] -= 1;

@@ -164,4 +164,26 @@ TEST_F(Character, FallingBelowTheScreenStartsTheBannerAndTheFallGoesOn) {
   EXPECT_EQ(vx_pell_PELL_EndReason, 0);
 }
 
+// The update on which the character drops below the screen ends the run,
+// and a jump pressed on that very update is refused like any later one.
+TEST_F(Character, AJumpPressedAsTheCharacterFallsOutIsRefused) {
+  Clear();
+  P()[1] = 400;
+  P()[2] = 300;
+  P()[4] = 0;
+  P()[7] = -1;
+  P()[17] = 2;  // jumps left: only the end of the run can refuse it
+  Listen(2);
+  const float limit = static_cast<float>(vx_pell_jscrh + 64);
+  for (int i = 0; i < 200 && P()[2] <= limit; ++i) Step();
+  ASSERT_EQ(vx_pell_PELL_EndofGame, 0);
+  ASSERT_GT(P()[2], limit) << "this update ends the run";
+  Plays();
+  Step(REPLAY_JUMP);
+  EXPECT_GT(vx_pell_PELL_EndofGame, 0);
+  EXPECT_EQ(Plays(), 0) << "no jump sound";
+  EXPECT_GT(P()[4], 0) << "still falling";
+  EXPECT_EQ(P()[17], 2) << "no jump spent";
+}
+
 }  // namespace
