@@ -18,8 +18,52 @@ extern char** environ;
 
 namespace {
 
-// File names are real UTF-8: surrogate pairs are joined here, unlike the
-// per-unit encoding of the state text.
+// A Linux path is bytes, and it must reach open() exactly as the system
+// gave it. Decoded, valid UTF-8 becomes its characters (those above U+FFFF
+// as surrogate pairs) and every byte that is not part of valid UTF-8
+// becomes a lone U+DC80-U+DCFF, which valid UTF-8 can never produce; the
+// encoder turns that back into the byte, so any path survives the trip.
+String PathFromBytes(const unsigned char* p, size_t n) {
+  std::u16string out;
+  out.reserve(n);
+  size_t i = 0;
+  while (i < n) {
+    const unsigned b = p[i];
+    unsigned c = 0;
+    size_t len = 0;
+    if (b < 0x80) {
+      c = b, len = 1;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      c = b & 0x1F, len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      c = b & 0x0F, len = 3;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      c = b & 0x07, len = 4;
+    }
+    bool ok = len > 0 && i + len <= n;
+    for (size_t k = 1; ok && k < len; ++k) {
+      ok = (p[i + k] & 0xC0) == 0x80;
+      c = (c << 6) | (p[i + k] & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+    if (ok && ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c < 0xE000)))
+      ok = false;
+    if (!ok) {
+      out.push_back(static_cast<char16_t>(0xDC00 + b));
+      i += 1;
+      continue;
+    }
+    if (c >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+    i += len;
+  }
+  return String(std::move(out));
+}
+
 std::string FileName(const String& name) {
   std::string out;
   const std::u16string& u = name.Units();
@@ -28,6 +72,9 @@ std::string FileName(const String& name) {
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] < 0xE000) {
       c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
       ++i;
+    } else if (c >= 0xDC80 && c < 0xDD00) {
+      out += static_cast<char>(c - 0xDC00);  // a byte that was not UTF-8
+      continue;
     }
     if (c < 0x80) {
       out += static_cast<char>(c);
@@ -54,7 +101,7 @@ String vxHostExecutablePath() {
   char buf[4096];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return String();
-  return String::FromUtf8(reinterpret_cast<unsigned char*>(buf), static_cast<size_t>(n));
+  return PathFromBytes(reinterpret_cast<unsigned char*>(buf), static_cast<size_t>(n));
 }
 
 void vxHostSleepMs(int milliseconds) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "host/glfw_game.h"
+#include "support/child.h"
 #include "support/scratch.h"
 
 namespace {
@@ -42,6 +43,30 @@ TEST(Paths, SchemeResolvesBesideTheExecutable) {
   for (const Case& c : cases) EXPECT_EQ(host.PathToFilePath(c.path), c.expected) << c.path;
   EXPECT_EQ(host.OpenFile("quibex://other/x", "rb"), nullptr);
   EXPECT_EQ(host.OpenFile("quibex:x", "rb"), nullptr);
+}
+
+// The program copied into folders whose names are not plain ASCII still
+// finds the data folder beside it: the path the system gives is carried to
+// the file calls byte for byte.
+TEST(Paths, DataIsFoundWhateverTheFolderIsCalled) {
+  ScratchDir dir;
+  const char* const folders[] = {
+      "\xF0\x9F\xA6\x8B Kitemoth",  // a character above U+FFFF
+      "caf\xE9",                       // Latin-1: not UTF-8 at all
+      "Jeux vid\xC3\xA9o/Kite moth",   // spaces and accents
+      "\xED\xB2\x80 \xC0\xAF \xF4\x90\x80\x80",  // an encoded surrogate, an overlong '/', past U+10FFFF
+  };
+  for (const char* folder : folders) {
+    SCOPED_TRACE(folder);
+    const std::filesystem::path bin = std::filesystem::path(dir.path()) / folder;
+    std::filesystem::create_directories(bin / "data");
+    std::filesystem::copy_file(BuiltProgram("host_probe"), bin / "host_probe");
+    std::filesystem::permissions(bin / "host_probe", std::filesystem::perms::owner_all);
+    dir.Write(std::string(folder) + "/data/found.txt", "found");
+    const ChildResult r = RunChild({(bin / "host_probe").string(), "read-data", "found.txt"});
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.out, "found\n") << r.err;
+  }
 }
 
 TEST(Paths, FixDataPathAddsTheSchemeToBarePaths) {

@@ -5,6 +5,7 @@
 
 #include "host/app.h"
 #include "host/errors.h"
+#include "host/glfw_game.h"
 #include "host/init.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,13 @@ int main(int argc, char** argv) {
     (new c_App())->m_new();
     (new c_App())->m_new();
     return 4;
+  }
+  // Prints a file of the data folder beside this program, found the way
+  // the game finds its own.
+  if (what == "read-data" && argc > 2) {
+    VxGlfwGame host;
+    vxPrint(host.LoadString("quibex://data/" + String(argv[2])));
+    return 0;
   }
   if (what == "die") {
     VxGame game;
