@@ -98,6 +98,8 @@ void vx_app_SetUpdateRate(int rate) {
 
 int vx_app_Millisecs() { return vx_app__game->Millisecs(); }
 
+bool vx_app_Suspended() { return vx_app__game && vx_app__game->Suspended(); }
+
 String vx_app_LoadState() { return vx_app__game->LoadState(); }
 
 void vx_app_SaveState(const String& state) { vx_app__game->SaveState(state); }

@@ -49,6 +49,8 @@ class c_GameDelegate : public VxGameDelegate {
 
 void vx_app_SetUpdateRate(int rate);
 int vx_app_Millisecs();
+// True while the window has lost the focus and no update runs.
+bool vx_app_Suspended();
 String vx_app_LoadState();
 void vx_app_SaveState(const String& state);
 void vx_app_GetDate(std::vector<int>& date);

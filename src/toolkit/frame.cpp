@@ -48,6 +48,7 @@ void vx_pell_Buffer() {
     std::memcpy(vx_pell_PELL_Buffer.data(), vx_pell_PELL_Draw.data(),
                 sizeof(float) * kRecordFloats * static_cast<size_t>(vx_pell_Sprtup));
     vx_pell_Bufferup = vx_pell_Sprtup;
+    vx_pell_BufferShown = false;
   }
 }
 
@@ -108,8 +109,15 @@ void vx_pell_RenderWorld() {
     vx_graphics_SetBlend(0);
   }
 
+  // A suspended game runs no update and hands over no list, yet a window
+  // exposed meanwhile must still show the game: the list last seen is
+  // replayed as it was first drawn instead of as consumed.
+  const bool fresh = !vx_pell_BufferShown;
+  const bool again = !fresh && vx_app_Suspended();
   for (int k = 0; k < vx_pell_Bufferup; ++k) {
     float* rec = &vx_pell_PELL_Buffer[k * kRecordFloats];
+    if (fresh) vx_pell_PELL_Shown[k] = rec[0];
+    if (again) rec[0] = vx_pell_PELL_Shown[k];
     if (visible) {
       vx_graphics_SetAlpha(rec[0]);
       vx_graphics_SetColor(rec[1], rec[2], rec[3]);
@@ -137,6 +145,7 @@ void vx_pell_RenderWorld() {
     // Drawn visibly once: a second replay of the same list shows nothing.
     rec[0] = 0;
   }
+  vx_pell_BufferShown = true;
 
   vx_pell_ResetDraw();
   data[3] = static_cast<float>(vx_pell_Sprtup);

@@ -17,6 +17,8 @@ int vx_pell_RealW = 0, vx_pell_RealH = 0;
 int vx_pell_WRealW = 0, vx_pell_WRealH = 0;
 int vx_pell_PELL_Orientation = 0;
 std::vector<float> vx_pell_PELL_Buffer;
+bool vx_pell_BufferShown = false;
+std::vector<float> vx_pell_PELL_Shown;
 int vx_pell_Bufferup = 0;
 int vx_pell_PELL_Fullscreen = 0;
 int vx_pell_PELL_Font = 0;
@@ -82,6 +84,8 @@ void vx_toolkit_InitGlobals() {
   vx_pell_PELL_Orientation = 0;
   vx_pell_PELL_Buffer.assign(150000, 0.0f);
   vx_pell_Bufferup = 0;
+  vx_pell_BufferShown = false;
+  vx_pell_PELL_Shown.assign(7500, 0.0f);
   vx_pell_PELL_Fullscreen = 0;
   vx_pell_PELL_Font = 0;
   vx_pell_PELL_FontKern = KernTable();

@@ -32,6 +32,8 @@ extern int vx_pell_WRealW, vx_pell_WRealH;       // the same values again
 extern int vx_pell_PELL_Orientation;             // 1 while portrait
 extern std::vector<float> vx_pell_PELL_Buffer;   // the handed-over list the render replays
 extern int vx_pell_Bufferup;                     // records in it
+extern bool vx_pell_BufferShown;                 // it has been replayed (and so consumed) once
+extern std::vector<float> vx_pell_PELL_Shown;    // 7500: each record's alpha before it was consumed
 extern int vx_pell_PELL_Fullscreen;              // 1 while the toolkit made the window full screen
 
 // Font.

@@ -108,6 +108,28 @@ TEST_F(Frame, EachHandedOverListIsDrawnOnce) {
   EXPECT_TRUE(ColourNear(win.Pixel(10, 10), {0, 0, 0}));
 }
 
+// While the game is suspended (its window lost the focus) no update hands
+// over a list, yet every render, as when the window is exposed, shows the
+// list last seen; once the game runs again a render without a new list
+// shows only the background, as before.
+TEST_F(Frame, ASuspendedGameKeepsShowingItsLastFrame) {
+  VxGameDelegate idle;
+  win.host->SetDelegate(&idle);
+  win.host->StartGame();
+  Size(800, 600);
+  Update(26);
+  Render();
+  EXPECT_TRUE(ColourNear(win.Pixel(10, 10), {255, 0, 0}));
+  win.host->SuspendGame();
+  for (int i = 0; i < 3; ++i) {
+    Render();
+    EXPECT_TRUE(ColourNear(win.Pixel(10, 10), {255, 0, 0})) << "render " << i << " while suspended";
+  }
+  win.host->ResumeGame();
+  Render();
+  EXPECT_TRUE(ColourNear(win.Pixel(10, 10), {0, 0, 0}));
+}
+
 TEST_F(Frame, VirtualUnitsAreScaledToWindowPixels) {
   // A 160 x 120 window is an 800 x 600 virtual screen at scale 0.2.
   vx_pell_Sprtup = 0;
