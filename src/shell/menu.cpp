@@ -9,6 +9,7 @@
 #include "shell/controls.h"
 #include "shell/globals.h"
 #include "shell/mygame.h"
+#include "shell/overlays.h"
 #include "shell/scoreboard.h"
 #include "toolkit/draw.h"
 #include "toolkit/globals.h"
@@ -153,7 +154,7 @@ int c_MyGame::p_Menu_A() {
   }
   if (b[1] == 1 && !Locked()) {
     Choose();
-    vx_pell_PELL_OptCred = 1;
+    vx_pell_OpenOptions();
     pos[47] = 128;  // the options screen's scroll starts from the top
   }
   if (b[2] == 1 && !Locked()) {

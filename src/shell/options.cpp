@@ -61,6 +61,18 @@ void Leave() {
 
 }  // namespace
 
+// [SECTION] Opening
+
+int vx_pell_OpenOptions() {
+  vx_pell_PELL_OptCred = 1;
+  // Locking every input sets the fling lock too, but that one is scroll
+  // state: left set, a row highlighted when the list was last left off
+  // screen would never pull itself back into view, and its keys would
+  // never reach it.
+  vx_pell_kdis[LOCK_FLING] = 0;
+  return 0;
+}
+
 // [SECTION] Backdrop
 
 int vx_pell_OverlayBackdrop() {

@@ -6,6 +6,8 @@
 #include "host/string.h"
 
 int vx_pell_Options();
+// Opens the options screen; called after the opener has locked every input.
+int vx_pell_OpenOptions();
 int vx_pell_Option(int y, int setting, int row, int icon, const String& label, int low, int high, int style);
 int vx_pell_InGame();
 int vx_pell_Pause_Menu();

@@ -232,7 +232,7 @@ int vx_pell_Pause_Menu() {
   if (options) {
     vx_pell_LockKeys();
     vx_pell_PlaySFX(SFX_CHOOSE);
-    vx_pell_PELL_OptCred = 1;  // the game stays paused under it
+    vx_pell_OpenOptions();  // the game stays paused under it
   }
 
   // [SECTION] Column slide: in over 16 updates, out after about nine idle

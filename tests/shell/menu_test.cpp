@@ -110,8 +110,12 @@ TEST_F(Menu, FirstClickMovesTheCursorSecondChooses) {
   EXPECT_EQ(vx_pell_PELL_MenuPos[47], 0) << "Options not opened yet";
 
   Click(220, MainRow(1));
-  EXPECT_EQ(vx_pell_PELL_MenuPos[47], 128) << "Options opened, its scroll at the top";
+  EXPECT_EQ(vx_pell_PELL_OptCred, 1) << "Options opened";
   EXPECT_TRUE(LastPlayWas(99));
+  // Its first row starts at the top of the screen and pulls the list down
+  // for a while; then the target rests where the menu sent it.
+  Updates(60);
+  EXPECT_EQ(vx_pell_PELL_MenuPos[47], 128) << "its scroll at the top";
 
   vx_pell_PELL_OptCred = 0;
   Update();

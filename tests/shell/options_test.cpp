@@ -205,4 +205,29 @@ TEST_F(Options, FastDragFlingsTheList) {
   EXPECT_EQ(vx_pell_PELL_OptCred, 1);
 }
 
+// A row highlighted low in the list when the screen was left sits below the
+// screen on the next opening (the list opens scrolled to its top): it pulls
+// itself into view and takes its keys, from either opener.
+TEST_F(Options, AHighlightedRowLeftOffScreenIsPulledBackOnOpening) {
+  Press(KEY_DOWN);
+  Press(KEY_SPACE);  // "Options" from the main list
+  ASSERT_EQ(vx_pell_PELL_OptCred, 1);
+  Updates(60);
+  for (int i = 0; i < 6; ++i) Press(KEY_DOWN);
+  ASSERT_EQ(Row(), 6) << "Screenshot Mode";
+  Press(KEY_ESCAPE);
+  ASSERT_EQ(vx_pell_PELL_OptCred, 0);
+
+  Press(KEY_SPACE);  // the main list's cursor is still on "Options"
+  ASSERT_EQ(vx_pell_PELL_OptCred, 1);
+  ASSERT_EQ(Row(), 6);
+  Updates(60);
+  const float H = static_cast<float>(vx_pell_jscrh);
+  EXPECT_GT(RowY(6), 63);
+  EXPECT_LT(RowY(6), H - 63) << "the highlighted row is on screen";
+  const int before = vx_pell_PELL_Set[23];
+  Press(KEY_SPACE);
+  EXPECT_EQ(vx_pell_PELL_Set[23], 1 - before) << "and confirm flips it";
+}
+
 }  // namespace
