@@ -36,8 +36,16 @@ int vx_pell_Draw_Scoreboard(float x, float y) {
   const int* recent = best + 5;
 
   for (int k = 0; k < 5; ++k) {
-    // Right-aligned in 8 columns; longer numbers keep their last 8 digits.
-    const String text = vx_pell_rstr(String::FromInt(best[k]), 8, " ");
+    // Right-aligned in 8 columns. A longer number (only a table from an
+    // edited file holds one) is drawn whole, made smaller to fit the same
+    // 8 columns, rather than cut to a number nobody scored.
+    String text = String::FromInt(best[k]);
+    float size = 0.5f;
+    if (text.Length() > 8)
+      size = 0.5f * 8 / text.Length();
+    else
+      text = vx_pell_rstr(text, 8, " ");
+    vx_pell_SetSize(size, size);
     float tx = x - 56;
     float ty = static_cast<float>(yt + 40 + 28 * k);
     if (t == vx_pell_PELL_LastPlay && k == vx_pell_PELL_LastRank) {

@@ -53,13 +53,32 @@ TEST_F(Scoreboard, BestScoresShowAsTextOfTheListedDifficulty) {
   } cases[] = {
       {0, {"9", "8", "7", "6", "5"}},
       {1, {"0", "0", "0", "0", "0"}},  // nothing recorded: seven spaces and a 0
-      {2, {"23456789", "4242", "7", "0", "-5"}},  // more than 8 characters keep their last 8
+      {2, {"123456789", "4242", "7", "0", "-5"}},  // more than 8 characters: drawn whole
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
     Draw(c.row);
     ASSERT_EQ(Images(82).size(), 1u);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(Digits(Row(k)), c.digits[k]) << "row " << k;
+  }
+}
+
+// A number longer than the 8 columns (only an edited state file holds one)
+// is drawn whole and smaller, within the row an 8-digit score fills.
+TEST_F(Scoreboard, LongNumbersStayWithinTheirRow) {
+  SetTable(1, {87654321, 2147483647, -2147483647 - 1, 123456789, 0}, {0, 0, 0, 0, 0});
+  Draw(0);
+  const struct {
+    int row;
+    const char* digits;
+  } cases[] = {{0, "87654321"}, {1, "2147483647"}, {2, "-2147483648"}, {3, "123456789"}};
+  for (const auto& c : cases) {
+    const std::vector<Sprite> glyphs = Row(c.row);
+    ASSERT_EQ(Digits(glyphs), c.digits);
+    // The score column: right of the rank pips (which end 99 left of the
+    // panel's centre) and left of the centre, as an 8-digit score.
+    EXPECT_GE(glyphs.front().x, kX - 96) << c.digits;
+    EXPECT_LE(glyphs.back().x, kX - 4) << c.digits;
   }
 }
 
