@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -42,6 +43,29 @@ inline double Difference(const X11Image& a, const X11Image& b) {
   for (size_t i = 0; i < a.rgb.size(); i += 3)
     if (!Near(&a.rgb[i], {b.rgb[i], b.rgb[i + 1], b.rgb[i + 2]}, 8)) ++differ;
   return static_cast<double>(differ) / static_cast<double>(a.rgb.size() / 3);
+}
+
+// Share of pixels within `tolerance` of a colour.
+inline double ShareNear(const X11Image& s, const Rgb& c, int tolerance = 8) {
+  if (s.rgb.empty()) return 0;
+  size_t n = 0;
+  for (size_t i = 0; i < s.rgb.size(); i += 3) n += Near(&s.rgb[i], c, tolerance);
+  return static_cast<double>(n) / static_cast<double>(s.rgb.size() / 3);
+}
+
+// Seconds of CPU a process has used so far (user and system), from /proc.
+inline double CpuSeconds(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  const size_t close = line.rfind(')');  // the command name may hold spaces
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(line.substr(close + 2));
+  std::string f;
+  long long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> f; ++i)
+    if (i == 14 || i == 15) ticks += std::atoll(f.c_str());
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // [SECTION] The state record, checked without the game's own code
@@ -85,7 +109,7 @@ inline StateRecord ReadRecord(const std::string& text) {
 class RealGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server = std::make_unique<PrivateXServer>();
+    server = std::make_unique<PrivateXServer>(screenWidth, screenHeight);
     ASSERT_TRUE(server->ok()) << "could not start Xvfb";
   }
   // A test that stopped half-way leaves the game running: it is asked to
@@ -253,6 +277,21 @@ class RealGameTest : public ::testing::Test {
     EXPECT_EQ(State().problem, "");
   }
 
+  // Waits until the game has used almost no CPU over half a second: its
+  // loop is blocked, as while it is suspended.
+  bool WaitForIdle(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    double before = CpuSeconds(game->pid());
+    while (std::chrono::steady_clock::now() < end) {
+      SleepMs(500);
+      const double now = CpuSeconds(game->pid());
+      if (now >= 0 && now - before < 0.02) return true;
+      before = now;
+    }
+    return false;
+  }
+
+  int screenWidth = 1280, screenHeight = 1024;  // the test's X screen; set before SetUp
   ScratchDir scratch;
   std::string folder;  // the game's working folder inside the scratch one; "" is the scratch folder
   std::unique_ptr<PrivateXServer> server;

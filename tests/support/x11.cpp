@@ -90,6 +90,22 @@ void X11Session::Focus(const X11Window& window) {
   XSync(D(display_), False);
 }
 
+X11Window X11Session::OpenWindow(int x, int y, int width, int height) {
+  Display* d = D(display_);
+  X11Window w;
+  w.id = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), 0, 0, WhitePixel(d, DefaultScreen(d)));
+  XStoreName(d, w.id, "other");
+  XMapWindow(d, w.id);
+  XSync(d, False);
+  w.x = x;
+  w.y = y;
+  w.width = width;
+  w.height = height;
+  w.title = "other";
+  return w;
+}
+
 int X11Session::WmState(const X11Window& window) {
   Display* d = D(display_);
   const Atom wmState = XInternAtom(d, "WM_STATE", False);

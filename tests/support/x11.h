@@ -34,6 +34,9 @@ class X11Session {
   void Restore(const X11Window& window);
   // Gives the window the keyboard (XSetInputFocus).
   void Focus(const X11Window& window);
+  // A plain window of this session's own, mapped at once (there is no
+  // window manager to place it), e.g. to take the focus from the game.
+  X11Window OpenWindow(int x, int y, int width, int height);
   // The state the window manager gives the window in WM_STATE: 1 normal,
   // 3 iconic; 0 while it has set none.
   int WmState(const X11Window& window);

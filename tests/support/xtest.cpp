@@ -25,7 +25,8 @@ bool ScreenIsManaged(Display* d) {
 // Xvfb picks the display itself and writes its number to a pipe once it
 // accepts connections, so there is neither a race for a number nor a wait
 // on a guess.
-PrivateXServer::PrivateXServer() {
+PrivateXServer::PrivateXServer(int width, int height) {
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_t pid = fork();
@@ -38,7 +39,7 @@ PrivateXServer::PrivateXServer() {
     dup2(null, 1);
     dup2(null, 2);
     const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            // A test that closes every connection between two starts of the
            // game must not find the server in the middle of a reset.
            "-noreset",

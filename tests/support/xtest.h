@@ -10,7 +10,7 @@
 // as long as it runs. Everything connected to it must be closed first.
 class PrivateXServer {
  public:
-  PrivateXServer();
+  explicit PrivateXServer(int width = 1280, int height = 1024);
   ~PrivateXServer();
   bool ok() const { return pid_ > 0; }
   const std::string& display() const { return display_; }
