@@ -12,12 +12,13 @@ namespace {
 // A 32:9 desktop: F11 from the 640 x 480 window makes an 800 x 225 virtual
 // screen, whose city hangs 375 units higher than the window's. (On a 16:9
 // desktop it is 150: enough to drop a character standing on a low column
-// out of the screen, but not one on a tall column.)
+// out of the screen, but not one on a tall column.) Fewer pixels than a
+// 1080p screen keep the software renderer quick.
 class UltraWideDesktop : public RealGameTest {
  protected:
   UltraWideDesktop() {
-    screenWidth = 3840;
-    screenHeight = 1080;
+    screenWidth = 2560;
+    screenHeight = 720;
   }
 };
 
