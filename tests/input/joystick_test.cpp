@@ -4,56 +4,12 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include <map>
-#include <vector>
-
 #include "host/glfw_game.h"
 #include "host/init.h"
 #include "input/input.h"
+#include "support/joysticks.h"
 
 namespace {
-
-struct Pad {
-  std::vector<float> axes;
-  std::vector<unsigned char> buttons;
-  bool gone = false;  // still listed, but its reads give nothing
-};
-
-// Arrays exactly as long as the pad reports, so a read past a count is
-// caught by the address sanitizer. Like GLFW, a pad without axes or buttons
-// still gives an (empty) array.
-template <typename T>
-const T* Array(const std::vector<T>& v) {
-  static const T none{};
-  return v.empty() ? &none : v.data();
-}
-
-struct FedJoysticks : VxJoystickSource {
-  std::map<int, Pad> pads;
-  bool Present(int id) override { return pads.count(id) != 0; }
-  const float* Axes(int id, int* count) override {
-    auto it = pads.find(id);
-    *count = 0;
-    if (it == pads.end() || it->second.gone) return nullptr;
-    *count = static_cast<int>(it->second.axes.size());
-    return Array(it->second.axes);
-  }
-  const unsigned char* Buttons(int id, int* count) override {
-    auto it = pads.find(id);
-    *count = 0;
-    if (it == pads.end() || it->second.gone) return nullptr;
-    *count = static_cast<int>(it->second.buttons.size());
-    return Array(it->second.buttons);
-  }
-};
-
-Pad MakePad(std::vector<float> axes, int buttonCount, std::vector<int> pressed) {
-  Pad p;
-  p.axes = std::move(axes);
-  p.buttons.assign(static_cast<size_t>(buttonCount), GLFW_RELEASE);
-  for (int b : pressed) p.buttons[static_cast<size_t>(b)] = GLFW_PRESS;
-  return p;
-}
 
 class Joysticks : public ::testing::Test {
  protected:
@@ -87,7 +43,7 @@ class Joysticks : public ::testing::Test {
 
 struct MappingCase {
   const char* name;
-  Pad pad;
+  FedPad pad;
   float x0, y0, z0, x1, y1, z1;
   std::vector<int> down;  // output buttons expected pressed
 };

@@ -20,26 +20,13 @@
 #include "shell/controls.h"
 #include "shell/globals.h"
 #include "shell/mygame.h"
+#include "support/fake_host.h"
 #include "support/scratch.h"
 #include "toolkit/globals.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
-
-// A host whose clock the test sets, and that can be pointed at another data
-// folder (the only way to show the game a folder with nothing in it).
-class TestHost : public VxQuibexGame {
- public:
-  double now = 1;           // seconds
-  std::string dataFolder;   // "" = the real one beside the executable
-  double GetTime() override { return now; }
-  String PathToFilePath(const String& path) override {
-    if (!dataFolder.empty() && path.StartsWith("quibex://data/"))
-      return String(dataFolder.c_str()) + "/" + path.Slice(14);
-    return VxQuibexGame::PathToFilePath(path);
-  }
-};
 
 // One record of the sprite list, as the update left it.
 struct Sprite {
@@ -81,7 +68,7 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(glfwInit());
-    host = new TestHost();
+    host = new ClockHost(1);
   }
 
   // Separate from SetUp so that a test can change the host first.
@@ -149,6 +136,6 @@ class GameTest : public ::testing::Test {
   }
 
   ScratchDir scratch;
-  TestHost* host = nullptr;
+  ClockHost* host = nullptr;
   c_MyGame* game = nullptr;
 };

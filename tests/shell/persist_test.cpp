@@ -12,36 +12,16 @@
 #include "shell/persist.h"
 #include "host_fixture.h"
 #include "support/scratch.h"
+#include "support/state_record.h"
 
 namespace {
 
 const char kStateFile[] = ".quibexstate";
-// Field numbers of the record.
-const int kSettingsCheck = 202, kNameStart = 203, kUserField = 219, kNameCheck = 220, kScoresStart = 221;
-int ScoreField(int m) { return kScoresStart + m + m / 32; }
-int BlockCheckField(int block) { return kScoresStart + 33 * block + 32; }
-
-std::vector<std::string> Split(const std::string& text) {
-  std::vector<std::string> fields(1);
-  for (char ch : text) {
-    if (ch == '|')
-      fields.emplace_back();
-    else
-      fields.back() += ch;
-  }
-  return fields;
-}
-
-std::string Join(const std::vector<std::string>& fields) {
-  std::string text;
-  for (size_t i = 0; i < fields.size(); ++i) text += (i ? "|" : "") + fields[i];
-  return text;
-}
 
 class ShellRecord : public shell_fixture::HostFixture {
  protected:
-  std::vector<std::string> Saved() { return Split(dir.Read(kStateFile)); }
-  void Write(const std::vector<std::string>& fields) { dir.Write(kStateFile, Join(fields)); }
+  std::vector<std::string> Saved() { return SplitRecord(dir.Read(kStateFile)); }
+  void Write(const std::vector<std::string>& fields) { dir.Write(kStateFile, JoinRecord(fields)); }
 
   // A fresh start of the program as far as the record goes.
   void Restart() {
@@ -87,7 +67,7 @@ TEST_F(ShellRecord, DefaultRecordHasItsKnownFieldsAndChecksums) {
   const std::string text = dir.Read(kStateFile);
   ASSERT_EQ(text.rfind("PELL_v2.0|", 0), 0u);
   ASSERT_EQ(text.back(), '|');
-  const std::vector<std::string> f = Split(text);
+  const std::vector<std::string> f = SplitRecord(text);
   ASSERT_EQ(f.size(), 10534u) << "10533 fields, each followed by a bar";
   const std::vector<std::string> first = {"7", "7", "0", "0", "0", "0", "507"};
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(f[i + 1], first[i]) << "field " << i + 1;
