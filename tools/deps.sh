@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev libxtst-dev
+  libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev libxtst-dev libxdamage-dev
   libopenal-dev libopenal1 libvorbis-dev libstb-dev
   fonts-dejavu-core libgtest-dev
   xvfb xauth x11-utils xdotool twm

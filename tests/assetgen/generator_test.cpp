@@ -28,9 +28,10 @@ std::map<std::string, std::string> ReadTree(const std::string& root) {
 
 TEST(Generator, TwoRunsWriteIdenticalFiles) {
   ScratchDir dir;
-  // Both runs at once: the machine has two cores and the test a time limit.
+  // Both runs at once: the machine has two cores and the test a time limit,
+  // which their own stays well inside so a slow run says so.
   ChildOptions opts;
-  opts.timeout = 100;
+  opts.timeout = KITEMOTH_TEST_TIMEOUT - 20;
   ChildProcess a({BuiltProgram("assetgen"), dir.File("a")}, opts), b({BuiltProgram("assetgen"), dir.File("b")}, opts);
   ChildResult ra = a.Finish(), rb = b.Finish();
   ASSERT_TRUE(ra.exited && ra.status == 0) << ra.err;

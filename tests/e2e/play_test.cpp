@@ -17,8 +17,9 @@
 namespace {
 
 // Loading, menu, run, pause; back at the menu with the run recorded; out by
-// F4. Then a second start in the same folder plays again and the first
-// run's score is still in the table, one place down.
+// F4. Then a second start in the same folder plays again, the first run's
+// score is still in the table one place down, the play count has carried
+// on, and this time the menu's own "Quit" ends it.
 TEST_F(RealGameTest, PlaysARunAndTheNextStartReadsItBack) {
   int firstScore = 0;
   for (int start = 1; start <= 2; ++start) {
@@ -30,14 +31,14 @@ TEST_F(RealGameTest, PlaysARunAndTheNextStartReadsItBack) {
       ASSERT_TRUE(WaitForLoading(&loading)) << "no loading screen";
     }
     ASSERT_TRUE(WaitForMenu(&menu)) << "no menu";
-    SleepMs(500);  // the intro settles
-    ASSERT_TRUE(x->Capture(window, &menu));
+    ASSERT_TRUE(WaitForStill(&menu)) << "the menu never stopped moving";
     StartNormalRun();
     ASSERT_TRUE(WaitForChange(menu, &run, 0.3)) << "no run on screen";
     Play();
     ASSERT_TRUE(x->Capture(window, &run));
     Tap(XK_Escape);
-    SleepMs(400);  // the pause column slides in
+    // The pause column slides in over 16 updates.
+    ASSERT_TRUE(WaitForFrames(20)) << "the game stopped drawing when paused";
     ASSERT_TRUE(x->Capture(window, &paused));
     if (start == 1) {
       EXPECT_GT(Difference(loading, menu), 0.3);
@@ -50,12 +51,19 @@ TEST_F(RealGameTest, PlaysARunAndTheNextStartReadsItBack) {
     Tap(XK_Return);
     // The banner plays out before the run is recorded and the menu returns.
     ASSERT_TRUE(WaitForPlayCount(start, 30)) << "the run was not recorded";
-    EndByF4AtTheMenu();
+    if (start == 1) {
+      EndByF4AtTheMenu();
+    } else {
+      ASSERT_TRUE(WaitForMenu(&menu)) << "back in the menu after the run";
+      const ChildResult r = QuitFromTheDifficultyList();
+      ASSERT_TRUE(r.exited) << "Quit did not end it";
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
+    }
     if (HasFatalFailure()) return;
 
     const StateRecord record = State();
     ASSERT_EQ(record.problem, "");
-    EXPECT_EQ(record.Setting(5), start) << "play count";
+    EXPECT_EQ(record.Setting(5), start) << "play count, carried on from the last start";
     EXPECT_EQ(record.Setting(6), 507);
     EXPECT_EQ(record.Setting(100), 1) << "loading screen's mark";
     // Normal owns scores 40-59: best five, then the recent five.
@@ -88,9 +96,7 @@ TEST_F(RealGameTest, RunsWithoutADataFolder) {
   X11Image loading, menu;
   ASSERT_TRUE(WaitForLoading(&loading)) << "the loading backdrop";
   ASSERT_TRUE(WaitForMenu(&menu)) << "the menu backdrop";
-  SleepMs(300);
-  Tap(XK_F4);
-  const ChildResult r = Finish();
+  const ChildResult r = PressToEnd(XK_F4);
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
@@ -106,9 +112,7 @@ TEST_F(RealGameTest, PlaysWithoutAnAudioDevice) {
   X11Image menu;
   ASSERT_TRUE(WaitForPlayCount(1, 30));
   ASSERT_TRUE(WaitForMenu(&menu));
-  SleepMs(300);
-  QuitFromTheDifficultyList();
-  const ChildResult r = Finish();
+  const ChildResult r = QuitFromTheDifficultyList();
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
@@ -128,21 +132,24 @@ TEST_F(RealGameTest, SurvivesBeingMinimisedAndRestored) {
   ASSERT_TRUE(twm.ok()) << "twm did not start on the test's X server (Debian package twm)";
   LaunchToTheMenu();
   if (HasFatalFailure()) return;
+  X11Image menu, run;
+  ASSERT_TRUE(x->Capture(window, &menu));
   StartNormalRun();
-  SleepMs(500);
+  ASSERT_TRUE(WaitForChange(menu, &run, 0.3)) << "no run on screen";
   const auto waitForState = [&](int wanted) {
-    for (int i = 0; i < 200 && x->WmState(window) != wanted; ++i) SleepMs(50);
+    WaitFor([&] { return x->WmState(window) == wanted; }, 10, 50);
     return x->WmState(window);
   };
   x->Iconify(window);
   ASSERT_EQ(waitForState(3), 3) << "iconic while minimised";
-  SleepMs(1500);
+  // Minimised for as long as it takes the game to see it and stop.
+  ASSERT_TRUE(WaitForIdle(30)) << "the game went on working while minimised";
   x->Restore(window);
   ASSERT_EQ(waitForState(1), 1) << "normal once restored";
   X11Image back;
   ASSERT_TRUE(WaitForScreen([](const X11Image&) { return true; }, &back, 10)) << "the window came back";
   x->Focus(window);
-  SleepMs(200);
+  ASSERT_TRUE(WaitForFrames(kSeen)) << "the game did not go on once it had the focus";
   Play();
   QuitTheRun();
   ASSERT_TRUE(WaitForPlayCount(1, 30)) << "the run went on and was recorded";
@@ -168,6 +175,7 @@ class SmallFilesystem {
  public:
   explicit SmallFilesystem(const std::string& dir) : dir_(dir) {
     if (unshare(CLONE_NEWNS) != 0) {
+      notAllowed_ = errno == EPERM;
       refused_ = std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
       return;
     }
@@ -189,6 +197,8 @@ class SmallFilesystem {
     if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
   }
   const std::string& refused() const { return refused_; }
+  // Not root, or root in a container that may not make namespaces.
+  bool notAllowed() const { return notAllowed_; }
 
   // Writes a filler file until the filesystem has no block left.
   bool Fill() {
@@ -208,14 +218,15 @@ class SmallFilesystem {
   static constexpr long kBytes = 256 * 1024;
   std::string Filler() const { return dir_ + "/filler"; }
   std::string dir_, refused_;
-  bool mounted_ = false;
+  bool mounted_ = false, notAllowed_ = false;
 };
 
 TEST_F(RealGameTest, ASaveOnAFullFilesystemLeavesTheOldFileAndKeepsTheRun) {
   folder = "small";
   ASSERT_EQ(mkdir(scratch.File(folder).c_str(), 0755), 0);
   SmallFilesystem fs(scratch.File(folder));
-  if (!fs.refused().empty()) GTEST_SKIP() << "needs root and mount namespaces: " << fs.refused();
+  if (fs.notAllowed()) GTEST_SKIP() << "this machine allows no mount namespace here: " << fs.refused();
+  ASSERT_EQ(fs.refused(), "");
   scratch.Write(InFolder(".quibexstate"), kOldRecord);
   ASSERT_TRUE(fs.Fill()) << "the filesystem did not fill";
   FailASaveThenSaveAgain(kOldRecord, [&] { fs.Free(); });

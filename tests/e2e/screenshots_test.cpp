@@ -14,11 +14,11 @@ namespace {
 
 class Screenshots : public RealGameTest {
  protected:
-  std::string folder;
+  std::string saveTo;
   // At half size, averaged over 2 x 2 pixels: the committed files stay a
   // few hundred KB in all.
   void Save(const std::string& name, const X11Image& shot) {
-    const std::string path = folder + "/" + name + ".png";
+    const std::string path = saveTo + "/" + name + ".png";
     const int w = shot.width / 2, h = shot.height / 2;
     std::vector<unsigned char> half(static_cast<size_t>(w) * h * 3);
     for (int y = 0; y < h; ++y)
@@ -74,22 +74,24 @@ class Screenshots : public RealGameTest {
 TEST_F(Screenshots, DISABLED_WritesTheReadmeScreenshots) {
   const char* to = std::getenv("KITEMOTH_SCREENSHOTS");
   if (!to) GTEST_SKIP() << "KITEMOTH_SCREENSHOTS names no folder";
-  folder = to;
+  saveTo = to;
   Launch();
   if (HasFatalFailure()) return;
+  // Waits are counted in frames, so the shots catch the same moments on
+  // a fast machine and a slow one.
   X11Image shot;
   ASSERT_TRUE(WaitForLoading(&shot));
-  SleepMs(400);  // some of the loading animation
+  ASSERT_TRUE(WaitForFrames(24));  // some of the loading animation
   SaveNow("loading");
   ASSERT_TRUE(WaitForMenu(&shot));
-  SleepMs(1500);  // the intro settles
+  ASSERT_TRUE(WaitForStill(&shot));
   SaveNow("menu");
 
   StartNormalRun();
-  SleepMs(1500);
+  ASSERT_TRUE(WaitForFrames(90));
   keys->Key(XK_Right, true);
   for (int i = 0; i < 8; ++i) {
-    Tap(XK_space, 150);
+    Tap(XK_space, 9);
     if (i == 3) keys->Key(XK_Right, false), keys->Key(XK_Left, true);
   }
   keys->Key(XK_Left, false);
@@ -98,33 +100,31 @@ TEST_F(Screenshots, DISABLED_WritesTheReadmeScreenshots) {
   ASSERT_TRUE(WaitForExplosion(&shot)) << "no explosion in the run";
   Save("run", shot);
   Tap(XK_Escape);
-  SleepMs(600);  // the column slides in
+  ASSERT_TRUE(WaitForFrames(36));  // the column slides in
   SaveNow("pause");
   Tap(XK_Down);  // resume row to options
   Tap(XK_Return);
-  SleepMs(800);
+  ASSERT_TRUE(WaitForFrames(48));
   SaveNow("options");
   Tap(XK_Escape);  // back to the pause overlay
-  SleepMs(400);
+  ASSERT_TRUE(WaitForFrames(24));
   Tap(XK_Up);
   Tap(XK_Up);
   Tap(XK_Return);  // quit the run
-  SleepMs(700);
+  ASSERT_TRUE(WaitForFrames(42));
   SaveNow("gameover");
   ASSERT_TRUE(WaitForPlayCount(1, 30));
   ASSERT_TRUE(WaitForMenu(&shot));
-  SleepMs(1000);
+  ASSERT_TRUE(WaitForStill(&shot));
   SaveNow("difficulty");  // with the run on the scoreboard
 
   Tap(XK_Escape);
-  SleepMs(300);
   Tap(XK_Down);
   Tap(XK_Down);
   Tap(XK_Return);
-  SleepMs(1500);
+  ASSERT_TRUE(WaitForFrames(90));
   SaveNow("credits");
-  Tap(XK_F4);
-  EXPECT_EQ(Finish().status, 0);
+  EXPECT_EQ(PressToEnd(XK_F4).status, 0);
 }
 
 }  // namespace

@@ -32,19 +32,24 @@ TEST_F(UltraWideDesktop, F11DuringARunKeepsTheRun) {
   ASSERT_TRUE(x->Capture(window, &menu));
   StartNormalRun();
   ASSERT_TRUE(WaitForChange(menu, &run, 0.3)) << "no run on screen";
-  SleepMs(1000);  // the character drops onto its column
+  ASSERT_TRUE(WaitForFrames(60)) << "the run stopped";  // the character drops onto its column
 
-  Tap(XK_F11);
+  // The full-screen window replaces the old one: F11 is held until it is
+  // there, then the new window's frames are counted.
+  keys->Key(XK_F11, true);
   X11Window full;
-  for (int i = 0; i < 200 && !(x->FindWindow("Kitemoth", &full, 1) && full.width == screenWidth); ++i) SleepMs(50);
+  WaitFor([&] { return x->FindWindow("Kitemoth", &full, 0) && full.width == screenWidth; }, 30, 50);
+  keys->Key(XK_F11, false);
   ASSERT_EQ(full.width, screenWidth) << "no full-screen window";
   ASSERT_EQ(full.height, screenHeight);
   window = full;
+  ASSERT_TRUE(x->WatchFrames(window));
   X11Image shot;
   ASSERT_TRUE(WaitForScreen([](const X11Image&) { return true; }, &shot, 10)) << "the new window shows";
   // Falling out ended the run within a second and recorded it 90 updates
-  // later; give it several times that.
-  EXPECT_FALSE(WaitForPlayCount(1, 6)) << "the run ended by itself after F11";
+  // later: 150 updates. Give it more, and several times that where the
+  // machine is fast.
+  EXPECT_FALSE(RecordedWithin(1, 180, 6)) << "the run ended by itself after F11";
 
   QuitTheRun();
   ASSERT_TRUE(WaitForPlayCount(1, 30)) << "the run was quit and recorded";
@@ -63,7 +68,7 @@ TEST_F(RealGameTest, AWindowThatLosesTheFocusKeepsShowingTheGame) {
   ASSERT_TRUE(x->Capture(window, &menu));
   StartNormalRun();  // the keys reaching it show that it has seen the focus
   ASSERT_TRUE(WaitForChange(menu, &run, 0.3)) << "no run on screen";
-  SleepMs(1000);
+  ASSERT_TRUE(WaitForFrames(60)) << "the run stopped";
 
   const auto loseTheFocus = [&](const char* where) {
     SCOPED_TRACE(where);
@@ -74,7 +79,7 @@ TEST_F(RealGameTest, AWindowThatLosesTheFocusKeepsShowingTheGame) {
     // Exposed and moved over while suspended: each pass renders again.
     for (int i = 0; i < 3; ++i) {
       keys->MoveTo(window.x + 20 + 40 * i, window.y + window.height / 2);
-      SleepMs(100);
+      ASSERT_TRUE(WaitForFrames(1)) << "no frame drawn for the pointer's move";
       ASSERT_TRUE(x->Capture(window, &after));
       const Rgb centre = {after.At(after.width / 2, after.height / 2)[0], after.At(after.width / 2, after.height / 2)[1],
                           after.At(after.width / 2, after.height / 2)[2]};
@@ -91,15 +96,7 @@ TEST_F(RealGameTest, AWindowThatLosesTheFocusKeepsShowingTheGame) {
   QuitTheRun();
   ASSERT_TRUE(WaitForPlayCount(1, 30)) << "the run went on and was quit";
   ASSERT_TRUE(WaitForMenu(&menu)) << "back at the menu";
-  X11Image settled = menu;
-  ASSERT_TRUE(WaitForScreen(
-      [&](const X11Image& s) {
-        const bool still = Difference(settled, s) < 0.05;
-        settled = s;
-        return still;
-      },
-      &menu, 20))
-      << "the banner never left the menu";
+  ASSERT_TRUE(WaitForStill(&menu)) << "the banner never left the menu";
   loseTheFocus("the main menu");
   if (HasFatalFailure()) return;
   EndByF4AtTheMenu();
@@ -165,10 +162,8 @@ TEST_F(RealGameTest, FindsItsDataInAFolderOfAnyName) {
     ASSERT_TRUE(WaitForMenu(&menu)) << "no menu";
     ASSERT_TRUE(WaitForScreen([](const X11Image& s) { return MenuText(s) > 0.002; }, &menu, 20))
         << "the menu shows no text: the data was not found";
-    for (int i = 0; i < 200 && !sound.Heard(); ++i) SleepMs(50);
-    EXPECT_TRUE(sound.Heard()) << "the loading jingle was not heard";
-    Tap(XK_F4);
-    const ChildResult r = Finish();
+    EXPECT_TRUE(WaitFor([&] { return sound.Heard(); }, 30, 50)) << "the loading jingle was not heard";
+    const ChildResult r = PressToEnd(XK_F4);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
   }

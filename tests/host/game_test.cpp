@@ -19,9 +19,10 @@ TEST(GameProcess, OpensItsCentredWindowAndEndsCleanlyOnClose) {
   ScratchDir dir;
   ChildOptions o;
   o.cwd = dir.path();
+  o.timeout = KITEMOTH_TEST_TIMEOUT - 20;  // so a game that will not close is reported, not timed out
   ChildProcess game({BuiltProgram("kitemoth")}, o);
   X11Window w;
-  ASSERT_TRUE(x.FindWindow("Kitemoth", &w, 20));
+  ASSERT_TRUE(x.FindWindow("Kitemoth", &w, 60)) << "no window";
   EXPECT_EQ(w.width, 640);
   EXPECT_EQ(w.height, 480);
   // The test server's screen is 1280 x 1024.
@@ -29,7 +30,7 @@ TEST(GameProcess, OpensItsCentredWindowAndEndsCleanlyOnClose) {
   EXPECT_EQ(w.y, (1024 - 480) / 2);
   x.RequestClose(w);
   ChildResult r = game.Finish();
-  ASSERT_TRUE(r.exited) << "signal " << r.signal;
+  ASSERT_TRUE(r.exited) << "signal " << r.signal << " (9: killed at the test's deadline)";
   EXPECT_EQ(r.status, 0) << r.out;
 }
 

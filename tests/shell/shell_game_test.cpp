@@ -18,14 +18,13 @@ TEST_F(RealGame, ShowsTheLoadingScreenThenTheMenuAndQuits) {
   Launch();
   if (HasFatalFailure()) return;
   X11Image loading, menu;
-  ASSERT_TRUE(WaitForLoading(&loading, 10)) << "no loading screen";
-  ASSERT_TRUE(WaitForMenu(&menu, 15)) << "no menu after loading";
+  ASSERT_TRUE(WaitForLoading(&loading)) << "no loading screen";
+  ASSERT_TRUE(WaitForMenu(&menu)) << "no menu after loading";
   ASSERT_EQ(menu.rgb.size(), loading.rgb.size());
   EXPECT_GT(Difference(menu, loading), 0.5) << "most of the window changes";
 
-  SleepMs(500);  // the intro settles
-  QuitFromTheMainList();
-  const ChildResult r = Finish();
+  ASSERT_TRUE(WaitForStill(&menu)) << "the menu never stopped moving";
+  const ChildResult r = QuitFromTheMainList();
   ASSERT_TRUE(r.exited) << "did not end by itself";
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
@@ -49,8 +48,7 @@ TEST_F(RealGame, ReadsTheSavedSettingsAtStart) {
     X11Image menu;
     ASSERT_TRUE(x->Capture(window, &menu));
     *white = whiteAtBottomLeft(menu);
-    QuitFromTheMainList();
-    const ChildResult r = Finish();
+    const ChildResult r = QuitFromTheMainList();
     EXPECT_EQ(r.status, 0) << r.out << r.err;
   };
 
@@ -70,36 +68,6 @@ TEST_F(RealGame, ReadsTheSavedSettingsAtStart) {
   ASSERT_FALSE(scratch.Read(".quibexstate").empty());
   shownAfterStart(&with);
   EXPECT_GT(with, 100) << "the frame-rate line";
-}
-
-// A run recorded by one start is read back by the next: its record carries
-// the play count on, and the loading screen's mark.
-TEST_F(RealGame, RecordedRunSurvivesARestart) {
-  for (int start = 1; start <= 2; ++start) {
-    SCOPED_TRACE(start);
-    LaunchToTheMenu();
-    if (HasFatalFailure()) return;
-    StartNormalRun();
-    SleepMs(1000);
-    QuitTheRun();
-    if (!WaitForPlayCount(start, 6)) {
-      ASSERT_EQ(start, 1) << "the first start's run was recorded, the second's was not";
-      x->RequestClose(window);
-      Finish();
-      GTEST_SKIP() << "the run could not be ended from the keyboard, so nothing was recorded";
-    }
-    X11Image shot;
-    ASSERT_TRUE(WaitForMenu(&shot)) << "back in the menu after the run";
-    SleepMs(300);
-    QuitFromTheDifficultyList();
-    const ChildResult r = Finish();
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
-
-    const StateRecord record = State();
-    ASSERT_EQ(record.problem, "");
-    EXPECT_EQ(record.Setting(5), start) << "play count, carried on from the last start";
-    EXPECT_EQ(record.Setting(100), 1) << "loading screen's mark";
-  }
 }
 
 }  // namespace

@@ -65,7 +65,22 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
   deadline_ = Now() + options.timeout;
 }
 
+bool ChildProcess::Running() const {
+  if (finished_ || pid_ <= 0) return false;
+  siginfo_t info;
+  info.si_pid = 0;
+  // WNOWAIT leaves it a zombie, for Finish to collect.
+  return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+ChildResult ChildProcess::Finish(double seconds) {
+  const double soon = Now() + seconds;
+  if (soon < deadline_) deadline_ = soon;
+  return Finish();
+}
+
 ChildResult ChildProcess::Finish() {
+  if (finished_) return result_;  // collected already; its pipes are closed
   finished_ = true;
   const pid_t pid = pid_;
   const int out[1] = {out_}, err[1] = {err_};
@@ -103,5 +118,6 @@ ChildResult ChildProcess::Finish() {
   } else if (WIFSIGNALED(status)) {
     result.signal = WTERMSIG(status);
   }
+  result_ = result;
   return result;
 }

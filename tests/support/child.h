@@ -27,12 +27,17 @@ class ChildProcess {
   ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options = {});
   ~ChildProcess();
   ChildResult Finish();
+  // The same, but killed once `seconds` more have passed if that is sooner.
+  ChildResult Finish(double seconds);
+  // True until it has ended; it stays to be collected by Finish.
+  bool Running() const;
   int pid() const { return pid_; }
 
  private:
   int pid_ = -1, out_ = -1, err_ = -1;
   double deadline_ = 0;
   bool finished_ = false;
+  ChildResult result_;
 };
 
 ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options = {});

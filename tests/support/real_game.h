@@ -1,12 +1,22 @@
 // The built game binary on an X server of its own, driven only through X
-// input events and watched through its window's pixels and the state file
-// it leaves; shared by the end-to-end tests and the shell's.
+// input events and watched through its window's pixels, the frames it
+// draws and the state file it leaves; shared by the end-to-end tests and
+// the shell's.
+//
+// Nothing here waits a fixed time. The game reads its input once a pass,
+// before that pass's updates, and draws once a pass after them, so frames
+// are its clock: a key held while the game draws kSeen frames has been seen
+// by an update, and so has its release. Every other step waits for what it
+// stands for (pixels, the state file, the process ending) within a deadline
+// that also stays inside the test's own time, so a test on a slow machine
+// takes longer instead of failing, and one that fails says where.
 #pragma once
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -19,8 +29,14 @@
 
 #include "support/child.h"
 #include "support/scratch.h"
+#include "support/state_record.h"
 #include "support/x11.h"
 #include "support/xtest.h"
+
+// CTest's timeout for the test program, from the build.
+#ifndef KITEMOTH_TEST_TIMEOUT
+#define KITEMOTH_TEST_TIMEOUT 120
+#endif
 
 inline void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -68,46 +84,19 @@ inline double CpuSeconds(int pid) {
   return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// [SECTION] The state record, checked without the game's own code
-
-struct StateRecord {
-  std::vector<std::string> fields;
-  std::string problem;  // empty when the header, length and every checksum hold
-  int Number(size_t f) const { return f < fields.size() ? std::atoi(fields[f].c_str()) : 0; }
-  int Setting(int i) const { return Number(1 + static_cast<size_t>(i)); }
-  // Scores lie in blocks of 32 each followed by its checksum.
-  int Score(int m) const { return Number(221 + static_cast<size_t>(m + m / 32)); }
-};
-
-inline StateRecord ReadRecord(const std::string& text) {
-  StateRecord r;
-  std::stringstream in(text);
-  for (std::string f; std::getline(in, f, '|');) r.fields.push_back(f);
-  const int game = 507, M = game + 1000, K = 23 * game + 1237;
-  if (text.empty() || text.back() != '|') return r.problem = "no closing |", r;
-  if (r.fields.size() != 10533) return r.problem = "fields: " + std::to_string(r.fields.size()), r;
-  if (r.fields[0] != "PELL_v2.0") return r.problem = "header: " + r.fields[0], r;
-  int s = 0;
-  for (int i = 0; i <= 200; ++i) s = (s + r.Setting(i)) % M;
-  if (s != r.Number(202)) return r.problem = "settings checksum", r;
-  int u = 0;
-  for (int f = 203; f <= 218; ++f) u = (u + r.Number(static_cast<size_t>(f))) % M;
-  if ((u + r.Number(219)) % M != r.Number(220)) return r.problem = "name checksum", r;
-  int c = 0;
-  for (int m = 0; m < 10000; ++m) {
-    c = (m + 1 + r.Score(m) + game + c) % K;
-    if (m % 32 != 31) continue;
-    if (c != r.Number(static_cast<size_t>(221 + m + m / 32 + 1)))
-      return r.problem = "score block " + std::to_string(m / 32) + " checksum", r;
-    c = 0;
-  }
-  return r;
-}
-
 // [SECTION] Fixture
 
 class RealGameTest : public ::testing::Test {
  protected:
+  using Clock = std::chrono::steady_clock;
+  // Frames drawn after an input change before an update is sure to have
+  // seen it: the first may have been asked for before the change, the
+  // second comes from a pass that read it; one more for good measure.
+  static constexpr int kSeen = 3;
+  // What is left of CTest's timeout once the test's own time has run out:
+  // enough to print why and close the game.
+  static constexpr double kMarginSeconds = 15;
+
   void SetUp() override {
     server = std::make_unique<PrivateXServer>(screenWidth, screenHeight);
     ASSERT_TRUE(server->ok()) << "could not start Xvfb";
@@ -117,8 +106,11 @@ class RealGameTest : public ::testing::Test {
   void TearDown() override {
     if (game) {
       if (x) x->RequestClose(window);
-      Finish();
+      game->Finish(10);
     }
+    game.reset();
+    keys.reset();
+    x.reset();
     server.reset();
   }
 
@@ -127,101 +119,149 @@ class RealGameTest : public ::testing::Test {
   void Launch(const std::string& program = BuiltProgram("kitemoth"), const ChildOptions& extra = {}) {
     ChildOptions options = extra;
     options.cwd = folder.empty() ? scratch.path() : scratch.File(folder);
-    options.timeout = 120;
+    options.timeout = SecondsLeft();
     game = std::make_unique<ChildProcess>(std::vector<std::string>{program}, options);
     x = std::make_unique<X11Session>();
     ASSERT_TRUE(x->ok()) << "no connection to the test's X server " << server->display();
-    ASSERT_TRUE(x->FindWindow("Kitemoth", &window, 30)) << "no window";
+    ASSERT_TRUE(x->FindWindow("Kitemoth", &window, std::min(60.0, SecondsLeft()))) << "no window";
+    ASSERT_TRUE(x->WatchFrames(window)) << "the test's X server has no DAMAGE extension";
     keys = std::make_unique<XTestInput>();
-    ASSERT_TRUE(keys->ok());
+    ASSERT_TRUE(keys->ok()) << "no XTEST extension on the test's X server";
     keys->MoveTo(window.x + window.width - 8, window.y + window.height / 2);
   }
-  // Launched and waited for until the menu has settled.
+  // Launched and waited for until the menu has come in and stands still.
   void LaunchToTheMenu(const ChildOptions& extra = {}) {
     Launch(BuiltProgram("kitemoth"), extra);
     if (HasFatalFailure()) return;
     X11Image menu;
     ASSERT_TRUE(WaitForMenu(&menu)) << "no menu";
-    SleepMs(500);  // the intro settles
+    ASSERT_TRUE(WaitForStill(&menu)) << "the menu never stopped moving";
   }
-  ChildResult Finish() {
-    ChildResult r = game->Finish();
+  // Waits for the game to end, killing it after `seconds`; its X
+  // connections go with it, for the next start's.
+  ChildResult Finish(double seconds = 30) {
+    ChildResult r;
+    if (game) r = game->Finish(std::min(seconds, std::max(SecondsLeft(), 1.0)));
+    Forget();
+    return r;
+  }
+  void Forget() {
     game.reset();
     keys.reset();
     x.reset();
-    return r;
   }
 
-  bool WaitForScreen(const std::function<bool(const X11Image&)>& wanted, X11Image* shot, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-    while (std::chrono::steady_clock::now() < end) {
-      if (x->Capture(window, shot) && shot->width > 8 && shot->height > 12 && wanted(*shot)) return true;
-      SleepMs(20);
+  // [SECTION] Waiting for evidence
+
+  double SecondsLeft() const {
+    return std::chrono::duration<double>(testEnd - Clock::now()).count();
+  }
+  // Polls `done` until it holds or `seconds` pass, cut short by the test's
+  // own end. A test that has already failed fatally waits for nothing, so
+  // it ends at once with its first reason.
+  bool WaitFor(const std::function<bool()>& done, double seconds, int pollMs = 20) {
+    if (HasFatalFailure()) return false;
+    const auto end = std::min(Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000)), testEnd);
+    for (;;) {
+      if (done()) return true;
+      if (Clock::now() >= end) break;
+      SleepMs(pollMs);
+    }
+    if (Clock::now() >= testEnd && !outOfTime) {
+      outOfTime = true;
+      ADD_FAILURE() << "the test's own " << kTestSeconds << " s ran out (CTest allows " << KITEMOTH_TEST_TIMEOUT
+                    << ")";
     }
     return false;
   }
+
+  bool WaitForScreen(const std::function<bool(const X11Image&)>& wanted, X11Image* shot, double seconds) {
+    return WaitFor(
+        [&] { return x->Capture(window, shot) && shot->width > 8 && shot->height > 12 && wanted(*shot); }, seconds);
+  }
   static const unsigned char* Corner(const X11Image& s) { return s.At(4, s.height - 10); }
-  bool WaitForLoading(X11Image* shot, double seconds = 20) {
+  bool WaitForLoading(X11Image* shot, double seconds = 30) {
     return WaitForScreen([](const X11Image& s) { return Near(Corner(s), kLoadingBackdrop); }, shot, seconds);
   }
-  bool WaitForMenu(X11Image* shot, double seconds = 30) {
+  bool WaitForMenu(X11Image* shot, double seconds = 60) {
     return WaitForScreen(
         [](const X11Image& s) { return Near(Corner(s), kMenuBackdrop) || Near(Corner(s), kMenuGreen); }, shot,
         seconds);
   }
   // A screen that has stopped matching `before` by at least this share.
-  bool WaitForChange(const X11Image& before, X11Image* shot, double share = 0.2, double seconds = 20) {
+  bool WaitForChange(const X11Image& before, X11Image* shot, double share = 0.2, double seconds = 30) {
     return WaitForScreen([&](const X11Image& s) { return Difference(s, before) > share; }, shot, seconds);
   }
-
-  // Held across a few updates, then released for a few, even when updates
-  // run slower than 60 a second.
-  void Tap(unsigned long keysym, int ms = 150) {
-    keys->Key(keysym, true);
-    SleepMs(ms);
-    keys->Key(keysym, false);
-    SleepMs(ms);
+  // `n` more frames drawn: as many passes, each with at least one update.
+  bool WaitForFrames(int n, double seconds = 30) {
+    if (HasFatalFailure()) return false;
+    const long target = x->Frames() + n;
+    return WaitFor([&] { return x->Frames() >= target; }, seconds, 2);
   }
-  void Hold(unsigned long keysym, int ms) {
+  // Two shots a few frames apart that hardly differ: whatever was sliding
+  // or fading in has arrived.
+  bool WaitForStill(X11Image* shot, double seconds = 30) {
+    X11Image before;
+    return WaitFor(
+        [&] {
+          if (!x->Capture(window, &before) || !WaitForFrames(kSeen) || !x->Capture(window, shot)) return false;
+          return Difference(before, *shot) < 0.01;
+        },
+        seconds);
+  }
+
+  // [SECTION] Keys
+
+  // Held until the game has drawn `frames` frames, then released for as
+  // many: each is seen by at least one update, whatever the machine's pace.
+  void Tap(unsigned long keysym, int frames = kSeen) {
+    if (HasFatalFailure()) return;
     keys->Key(keysym, true);
-    SleepMs(ms);
+    const bool down = WaitForFrames(frames);
     keys->Key(keysym, false);
+    ASSERT_TRUE(down && WaitForFrames(frames)) << "the game drew nothing while " << KeyName(keysym) << " was tapped";
+  }
+  // A key that ends the game: held until the process has ended.
+  ChildResult PressToEnd(unsigned long keysym, double seconds = 30) {
+    keys->Key(keysym, true);
+    ChildResult r = game->Finish(std::min(seconds, std::max(SecondsLeft(), 1.0)));
+    keys->Key(keysym, false);  // the server would keep it down for the next start
+    Forget();
+    return r;
   }
 
   // A few seconds of play: walking both ways and jumping twice in the air.
   void Play() {
     keys->Key(XK_Right, true);
     for (int i = 0; i < 3; ++i) {
-      Tap(XK_space, 120);
-      Tap(XK_space, 120);
+      Tap(XK_space, 7);
+      Tap(XK_space, 7);
     }
     keys->Key(XK_Right, false);
     keys->Key(XK_Left, true);
-    for (int i = 0; i < 3; ++i) Tap(XK_space, 200);
+    for (int i = 0; i < 3; ++i) Tap(XK_space, 12);
     keys->Key(XK_Left, false);
   }
   // From the main list: "Start Game", then "Normal", where the difficulty
   // list's cursor starts.
   void StartNormalRun() {
     Tap(XK_Return);
-    SleepMs(300);
     Tap(XK_Return);
   }
-  // Down the main list to "Quit".
-  void QuitFromTheMainList() {
+  // Down the main list to "Quit", which ends the game.
+  ChildResult QuitFromTheMainList() {
     for (int i = 0; i < 3; ++i) Tap(XK_Down);
-    Tap(XK_Return);
+    if (HasFatalFailure()) return {};
+    return PressToEnd(XK_Return);
   }
   // Back from the difficulty list to the main list, down to "Quit".
-  void QuitFromTheDifficultyList() {
+  ChildResult QuitFromTheDifficultyList() {
     Tap(XK_Escape);
-    SleepMs(300);
-    QuitFromTheMainList();
+    return QuitFromTheMainList();
   }
   // Pause, up from the resume row to the quit row, confirm.
   void QuitTheRun() {
     Tap(XK_Escape);
-    SleepMs(300);
     Tap(XK_Up);
     Tap(XK_Return);
   }
@@ -236,24 +276,33 @@ class RealGameTest : public ::testing::Test {
   void EndByF4AtTheMenu() {
     X11Image menu;
     ASSERT_TRUE(WaitForMenu(&menu)) << "back at the menu";
-    SleepMs(300);
-    Tap(XK_F4);
-    const ChildResult r = Finish();
+    const ChildResult r = PressToEnd(XK_F4);
     ASSERT_TRUE(r.exited) << "F4 did not end it";
     EXPECT_EQ(r.status, 0) << r.out << r.err;
   }
+
+  // [SECTION] The state file
 
   std::string InFolder(const std::string& name) const { return folder.empty() ? name : folder + "/" + name; }
   bool HasState() const { return access(scratch.File(InFolder(".quibexstate")).c_str(), F_OK) == 0; }
   StateRecord State() const {
     return ReadRecord(HasState() ? scratch.Read(InFolder(".quibexstate")) : std::string());
   }
+  int PlayCount() const { return HasState() ? State().Setting(5) : 0; }
   bool WaitForPlayCount(int count, double seconds) {
-    for (int i = 0; i < seconds * 20; ++i) {
-      if (HasState() && State().Setting(5) == count) return true;
-      SleepMs(50);
-    }
-    return false;
+    return WaitFor([&] { return PlayCount() == count; }, seconds, 50);
+  }
+  // Whether the play count reaches `count` before the game has drawn
+  // `frames` more frames (at least as many updates) and `seconds` have
+  // passed: the frames for a slow machine, the time for a fast one.
+  bool RecordedWithin(int count, int frames, double seconds) {
+    if (HasFatalFailure()) return false;
+    const long end = x->Frames() + frames;
+    const auto after = Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+    const bool decided = WaitFor(
+        [&] { return PlayCount() == count || (x->Frames() >= end && Clock::now() >= after); }, seconds + 120);
+    EXPECT_TRUE(decided) << "the game drew fewer than " << frames << " frames";
+    return PlayCount() == count;
   }
 
   // A run whose save cannot be written, then one whose save can once
@@ -265,8 +314,9 @@ class RealGameTest : public ::testing::Test {
     if (HasFatalFailure()) return;
     PlayARun();
     X11Image menu;
+    // The update that brings the menu back tries the save, so once the menu
+    // shows it has been tried.
     ASSERT_TRUE(WaitForMenu(&menu, 30)) << "back at the menu after the failed save";
-    SleepMs(500);
     EXPECT_EQ(scratch.Read(InFolder(".quibexstate")), old);
     EXPECT_NE(access(scratch.File(InFolder(".quibexstate.tmp")).c_str(), F_OK), 0) << "a temporary was left";
     makeRoom();
@@ -280,16 +330,22 @@ class RealGameTest : public ::testing::Test {
   // Waits until the game has used almost no CPU over half a second: its
   // loop is blocked, as while it is suspended.
   bool WaitForIdle(double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
     double before = CpuSeconds(game->pid());
-    while (std::chrono::steady_clock::now() < end) {
-      SleepMs(500);
-      const double now = CpuSeconds(game->pid());
-      if (now >= 0 && now - before < 0.02) return true;
-      before = now;
-    }
-    return false;
+    return WaitFor(
+        [&] {
+          SleepMs(500);
+          const double now = CpuSeconds(game->pid());
+          const bool idle = now >= 0 && now - before < 0.02;
+          before = now;
+          return idle;
+        },
+        seconds, 0);
   }
+
+  static constexpr double kTestSeconds = KITEMOTH_TEST_TIMEOUT - kMarginSeconds;
+  const Clock::time_point testEnd =
+      Clock::now() + std::chrono::milliseconds(static_cast<long>(kTestSeconds * 1000));
+  bool outOfTime = false;
 
   int screenWidth = 1280, screenHeight = 1024;  // the test's X screen; set before SetUp
   ScratchDir scratch;

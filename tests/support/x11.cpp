@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -35,6 +36,60 @@ X11Session::X11Session() { display_ = XOpenDisplay(nullptr); }
 
 X11Session::~X11Session() {
   if (display_) XCloseDisplay(D(display_));
+}
+
+namespace {
+// A request about a window that has gone makes a protocol error, which
+// would end the test process; within this scope such errors are dropped
+// and the call reports what it got.
+class DropErrors {
+ public:
+  explicit DropErrors(Display* d) : d_(d) {
+    XSync(d_, False);
+    previous_ = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+  ~DropErrors() {
+    XSync(d_, False);
+    XSetErrorHandler(previous_);
+  }
+
+ private:
+  Display* d_;
+  XErrorHandler previous_;
+};
+}  // namespace
+
+bool X11Session::WatchFrames(const X11Window& window) {
+  Display* d = D(display_);
+  if (!d) return false;
+  int error = 0;
+  if (damageEvent_ < 0 && !XDamageQueryExtension(d, &damageEvent_, &error)) return false;
+  DropErrors drop(d);
+  if (damage_) XDamageDestroy(d, damage_);  // fails harmlessly if its window has gone
+  // Raw rectangles need no acknowledgement, so no frame is folded into
+  // another however late the test reads them.
+  damage_ = XDamageCreate(d, window.id, XDamageReportRawRectangles);
+  frames_ = 0;
+  lastFrameTime_ = 0;
+  return true;
+}
+
+long X11Session::Frames() {
+  Display* d = D(display_);
+  if (!d || !damage_) return frames_;
+  XSync(d, False);
+  while (XPending(d)) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type != damageEvent_ + XDamageNotify) continue;
+    // One request may damage several rectangles ("more" follows all but
+    // the last); a frame split over requests lands within a millisecond.
+    const auto& n = reinterpret_cast<const XDamageNotifyEvent&>(e);
+    if (n.damage != damage_ || n.more || n.timestamp == lastFrameTime_) continue;
+    lastFrameTime_ = n.timestamp;
+    ++frames_;
+  }
+  return frames_;
 }
 
 bool X11Session::FindWindow(const std::string& title, X11Window* found, double seconds) {
@@ -125,17 +180,14 @@ int X11Session::WmState(const X11Window& window) {
 bool X11Session::Capture(const X11Window& window, X11Image* image) {
   Display* d = D(display_);
   if (!d) return false;
-  // A window that goes away while being read makes a protocol error, which
-  // would end the test process; it is caught and reported as false instead.
-  XSync(d, False);
-  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  XWindowAttributes a;
   XImage* x = nullptr;
-  if (XGetWindowAttributes(d, window.id, &a) && a.map_state == IsViewable)
-    x = XGetImage(d, window.id, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
-                  ZPixmap);
-  XSync(d, False);
-  XSetErrorHandler(previous);
+  {
+    DropErrors drop(d);
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, window.id, &a) && a.map_state == IsViewable)
+      x = XGetImage(d, window.id, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
+                    ZPixmap);
+  }
   if (!x) return false;
   if (!x->red_mask || !x->green_mask || !x->blue_mask) {  // not a true-colour window
     XDestroyImage(x);

@@ -44,6 +44,19 @@ class X11Session {
   // e.g. because the window has gone.
   bool Capture(const X11Window& window, X11Image* image);
 
+  // Frames drawn into a window, counted through the DAMAGE extension: each
+  // buffer swap of the game is one drawing request on its window, reported
+  // whether or not a pixel changed. Watching another window starts the
+  // count again. False without the extension.
+  bool WatchFrames(const X11Window& window);
+  // Frames seen so far, including every one the server drew before this
+  // call (it makes a round trip first).
+  long Frames();
+
  private:
   void* display_ = nullptr;
+  int damageEvent_ = -1;  // the extension's first event code
+  unsigned long damage_ = 0;
+  unsigned long lastFrameTime_ = 0;
+  long frames_ = 0;
 };

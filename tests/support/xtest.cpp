@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 Display* D(void* p) { return static_cast<Display*>(p); }
@@ -119,6 +120,11 @@ WindowManager::~WindowManager() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+}
+
+std::string KeyName(unsigned long keysym) {
+  const char* name = XKeysymToString(keysym);
+  return name ? name : "key " + std::to_string(keysym);
 }
 
 XTestInput::XTestInput() {

@@ -34,6 +34,9 @@ class WindowManager {
   int pid_ = -1;
 };
 
+// The key's name for messages, e.g. "Return".
+std::string KeyName(unsigned long keysym);
+
 class XTestInput {
  public:
   XTestInput();  // opens $DISPLAY
