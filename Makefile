@@ -13,8 +13,19 @@ FUZZ_SMOKE_SECONDS ?= 20
 FUZZ_TARGETS       ?=
 
 SOAK_UPDATES ?= 200000
+# ON makes every compiler warning an error in each tree configured
+# afterwards; .ci/run sets it, so CI builds with -Werror on a fresh clone.
+WERROR ?= OFF
+CMAKE_OPTIONS = -DKITEMOTH_WERROR=$(WERROR)
 
-.PHONY: screenshots soak all deps deps-bench build build-sanitize build-fuzz build-bench run test test-sanitize test-only \
+# The sanitizers' run-time options, for every run of the sanitizer tree:
+# leaks are checked (less the known ones in tests/lsan.supp) and undefined
+# behaviour stops the program with a stack.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: screenshots soak all deps deps-bench build build-sanitize build-fuzz build-bench run test test-sanitize \
   fuzz fuzz-smoke bench clean assets-preview
 
 all: build
@@ -31,18 +42,18 @@ deps-bench:
 	@tools/deps.sh bench
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
 
 $(SANITIZE)/build.ninja:
-	cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITEMOTH_SANITIZE=ON
+	cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITEMOTH_SANITIZE=ON $(CMAKE_OPTIONS)
 
 # The fuzz tree is built with clang; its seeds come from the normal build's data.
 $(FUZZ)/build.ninja:
 	cmake -S fuzz -B $(FUZZ) -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-	  -DKITEMOTH_DATA=$(abspath $(BUILD))/data
+	  -DKITEMOTH_DATA=$(abspath $(BUILD))/data $(CMAKE_OPTIONS)
 
 $(BENCH)/build.ninja:
-	cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKITEMOTH_TESTS=OFF -DKITEMOTH_BENCH=ON
+	cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKITEMOTH_TESTS=OFF -DKITEMOTH_BENCH=ON $(CMAKE_OPTIONS)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -64,17 +75,12 @@ run: build
 # short run of every fuzz target.
 test: build build-sanitize build-fuzz
 	tools/headless.sh ctest --test-dir $(BUILD) $(CTEST_ARGS)
-	tools/headless.sh env ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(SANITIZE) $(CTEST_ARGS)
+	tools/headless.sh env $(SANITIZER_ENV) ctest --test-dir $(SANITIZE) $(CTEST_ARGS)
 	fuzz/run.sh $(FUZZ) $(FUZZ_SMOKE_SECONDS)
 
 # The sanitizer half alone, for a quicker look.
 test-sanitize: build-sanitize
-	tools/headless.sh env LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(SANITIZE) $(CTEST_ARGS)
+	tools/headless.sh env $(SANITIZER_ENV) ctest --test-dir $(SANITIZE) $(CTEST_ARGS)
 
 # The fuzz targets alone: briefly, or as long as asked, e.g.
 #   make fuzz FUZZ_SECONDS=3600 FUZZ_TARGETS="wav ogg"
@@ -106,8 +112,7 @@ screenshots: build
 	tools/headless.sh env KITEMOTH_SCREENSHOTS=$(CURDIR)/docs/screenshots \
 	  $(BUILD)/e2e_tests --gtest_also_run_disabled_tests --gtest_filter='*Screenshots*'
 
-# About an hour of random play under the sanitizers.
+# Random play under the sanitizers for 200 000 updates: nearly an hour of
+# game time at 60 a second, about 70 s of wall time here.
 soak: build-sanitize
-	tools/headless.sh env KITEMOTH_SOAK_UPDATES=$(SOAK_UPDATES) \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  $(SANITIZE)/soak_tests
+	tools/headless.sh env KITEMOTH_SOAK_UPDATES=$(SOAK_UPDATES) $(SANITIZER_ENV) $(SANITIZE)/soak_tests

@@ -5,13 +5,17 @@
 # leak, hang or sanitizer report fails the whole run; the input that caused
 # it is left in crashes/ and the log in logs/.
 # Usage: fuzz/run.sh <fuzz build folder> <seconds per target> [target ...]
+# Without targets, every one the build folder lists (fuzz/CMakeLists.txt
+# writes the list there).
 set -uo pipefail
 
 build=$1
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(string_load state_record wav ogg png)
+if [ ${#targets[@]} -eq 0 ]; then
+  read -ra targets <"$build/targets" || { echo "fuzz: no target list in $build; build it first" >&2; exit 1; }
+fi
 jobs=${FUZZ_JOBS:-$(nproc)}
 
 mkdir -p "$build/crashes" "$build/logs"

@@ -24,9 +24,21 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    cat >&2 <<EOM
+deps.sh: these Debian packages are missing: ${missing[*]}
+Installing them needs root, and there is no sudo here. Either run, as root:
+  apt-get update && apt-get install --no-install-recommends ${missing[*]}
+and then this command again, or install sudo and give this user the right
+to use it.
+EOM
+    exit 1
+  fi
+  sudo="sudo"
+fi
+echo "Installing missing packages: ${missing[*]}"
+# Through env, since sudo drops the caller's environment.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,26 +1,26 @@
 #!/usr/bin/env bash
-# Runs a command under its own Xvfb (on the first free display) with Mesa's
-# software OpenGL and OpenAL Soft's null backend, so tests need no screen
-# and no sound card. The server goes away with the command.
+# Runs a command under its own Xvfb with Mesa's software OpenGL and OpenAL
+# Soft's null backend, so tests need no screen and no sound card. The server
+# goes away with the command.
 set -euo pipefail
 
-display=""
-for n in $(seq 90 150); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "headless: no free X display" >&2; exit 1; }
-
+# Xvfb picks a free display itself and writes its number to a file once it
+# accepts connections (-displayfd), so there is no race for a number with
+# another server starting beside it, and no guess at when it is ready.
+ready=$(mktemp)
 # -noreset: by default the server resets whenever its last client leaves,
 # and parallel tests leave it clientless many times a run; a test starting
 # during a reset can fail glfwInit (and one start-up crash was seen).
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true; rm -f "$ready"' EXIT
+for _ in $(seq 1 600); do
+  [ "$(wc -l <"$ready")" -ge 1 ] && break
   kill -0 $xvfb 2>/dev/null || { echo "headless: Xvfb did not start" >&2; exit 1; }
   sleep 0.05
 done
+display=$(head -n 1 "$ready")
+[ -n "$display" ] || { echo "headless: Xvfb gave no display within 30 s" >&2; exit 1; }
 
 export DISPLAY=":$display"
 export LIBGL_ALWAYS_SOFTWARE=1
