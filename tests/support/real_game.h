@@ -102,15 +102,18 @@ class RealGameTest : public ::testing::Test {
     ASSERT_TRUE(server->ok()) << "could not start Xvfb";
   }
   // A test that stopped half-way leaves the game running: it is asked to
-  // close rather than waited out.
+  // close rather than waited out. One that had ended by itself says how.
   void TearDown() override {
     if (game) {
-      if (x) x->RequestClose(window);
-      game->Finish(10);
+      const bool gone = !game->Running();
+      if (!gone && x) x->RequestClose(window);
+      const ChildResult r = game->Finish(10);
+      if (gone)
+        ADD_FAILURE() << "the game had ended: " << (r.exited ? "status " + std::to_string(r.status)
+                                                             : "signal " + std::to_string(r.signal))
+                      << "\n" << r.out << r.err;
     }
-    game.reset();
-    keys.reset();
-    x.reset();
+    Forget();
     server.reset();
   }
 
@@ -139,11 +142,11 @@ class RealGameTest : public ::testing::Test {
   }
   // Waits for the game to end, killing it after `seconds`; its X
   // connections go with it, for the next start's.
+  // A game already collected (by PressToEnd) gives what it gave then.
   ChildResult Finish(double seconds = 30) {
-    ChildResult r;
-    if (game) r = game->Finish(std::min(seconds, std::max(SecondsLeft(), 1.0)));
+    if (game) ended = game->Finish(std::min(seconds, std::max(SecondsLeft(), 1.0)));
     Forget();
-    return r;
+    return ended;
   }
   void Forget() {
     game.reset();
@@ -157,14 +160,16 @@ class RealGameTest : public ::testing::Test {
     return std::chrono::duration<double>(testEnd - Clock::now()).count();
   }
   // Polls `done` until it holds or `seconds` pass, cut short by the test's
-  // own end. A test that has already failed fatally waits for nothing, so
-  // it ends at once with its first reason.
+  // own end, or by the game's: nothing it shows or writes changes after
+  // that. A test that has already failed fatally waits for nothing, so it
+  // ends at once with its first reason.
   bool WaitFor(const std::function<bool()>& done, double seconds, int pollMs = 20) {
     if (HasFatalFailure()) return false;
     const auto end = std::min(Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000)), testEnd);
     for (;;) {
+      const bool gone = game && !game->Running();
       if (done()) return true;
-      if (Clock::now() >= end) break;
+      if (gone || Clock::now() >= end) break;
       SleepMs(pollMs);
     }
     if (Clock::now() >= testEnd && !outOfTime) {
@@ -214,20 +219,23 @@ class RealGameTest : public ::testing::Test {
 
   // Held until the game has drawn `frames` frames, then released for as
   // many: each is seen by at least one update, whatever the machine's pace.
+  // A key that ends the game is seen by its ending, which Finish collects.
   void Tap(unsigned long keysym, int frames = kSeen) {
     if (HasFatalFailure()) return;
     keys->Key(keysym, true);
-    const bool down = WaitForFrames(frames);
+    bool seen = WaitForFrames(frames);
     keys->Key(keysym, false);
-    ASSERT_TRUE(down && WaitForFrames(frames)) << "the game drew nothing while " << KeyName(keysym) << " was tapped";
+    seen = seen && WaitForFrames(frames);
+    if (!seen && !game->Running()) return;
+    ASSERT_TRUE(seen) << "the game drew nothing while " << KeyName(keysym) << " was tapped";
   }
   // A key that ends the game: held until the process has ended.
   ChildResult PressToEnd(unsigned long keysym, double seconds = 30) {
     keys->Key(keysym, true);
-    ChildResult r = game->Finish(std::min(seconds, std::max(SecondsLeft(), 1.0)));
+    ended = game->Finish(std::min(seconds, std::max(SecondsLeft(), 1.0)));
     keys->Key(keysym, false);  // the server would keep it down for the next start
     Forget();
-    return r;
+    return ended;
   }
 
   // A few seconds of play: walking both ways and jumping twice in the air.
@@ -352,6 +360,7 @@ class RealGameTest : public ::testing::Test {
   std::string folder;  // the game's working folder inside the scratch one; "" is the scratch folder
   std::unique_ptr<PrivateXServer> server;
   std::unique_ptr<ChildProcess> game;
+  ChildResult ended;  // how the last game to end did
   std::unique_ptr<X11Session> x;
   std::unique_ptr<XTestInput> keys;
   X11Window window;
