@@ -78,8 +78,9 @@ TEST_F(RealGameTest, AWindowThatLosesTheFocusKeepsShowingTheGame) {
     ASSERT_TRUE(WaitForIdle(30)) << "the game went on working without the focus";
     // Exposed and moved over while suspended: each pass renders again.
     for (int i = 0; i < 3; ++i) {
+      const long drawn = x->Frames();
       keys->MoveTo(window.x + 20 + 40 * i, window.y + window.height / 2);
-      ASSERT_TRUE(WaitForFrames(1)) << "no frame drawn for the pointer's move";
+      ASSERT_TRUE(WaitForFrames(1, 30, drawn)) << "no frame drawn for the pointer's move";
       ASSERT_TRUE(x->Capture(window, &after));
       const Rgb centre = {after.At(after.width / 2, after.height / 2)[0], after.At(after.width / 2, after.height / 2)[1],
                           after.At(after.width / 2, after.height / 2)[2]};

@@ -198,9 +198,12 @@ class RealGameTest : public ::testing::Test {
     return WaitForScreen([&](const X11Image& s) { return Difference(s, before) > share; }, shot, seconds);
   }
   // `n` more frames drawn: as many passes, each with at least one update.
-  bool WaitForFrames(int n, double seconds = 30) {
+  // Counted from now, or from a count taken before something was done that
+  // draws only a frame or two (while suspended, say), which could come
+  // before the count if it were taken after.
+  bool WaitForFrames(int n, double seconds = 30, long from = -1) {
     if (HasFatalFailure()) return false;
-    const long target = x->Frames() + n;
+    const long target = (from < 0 ? x->Frames() : from) + n;
     return WaitFor([&] { return x->Frames() >= target; }, seconds, 2);
   }
   // Two shots a few frames apart that hardly differ: whatever was sliding
