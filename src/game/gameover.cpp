@@ -1,7 +1,7 @@
 // The game-over banner: two panels close over the screen, the reason's two
 // words slide in, the music stops at 60, a sound plays at 70, the shell
 // records the run from update 90 on, and the banner clears after 160.
-#include "game/gameover.h"
+#include "game/game.h"
 
 #include "audio/audio.h"
 #include "shell/globals.h"
@@ -14,15 +14,15 @@ namespace {
 
 void Words(int reason, const char*& first, const char*& second) {
   switch (reason) {
-    case 1:
+    case END_LEVEL:
       first = "Level";
       second = "Complete";
       return;
-    case 2:
+    case END_QUIT:
       first = "Quit";
       second = "Game";
       return;
-    case 3:
+    case END_CUDDLED:
       first = "You Got";
       second = "Cuddled";
       return;
@@ -70,8 +70,8 @@ int vx_pell_GameOver() {
     vx_audio_StopMusic();
     vx_pell_PELL_MusicPlaying = 0;
   }
-  if (k == 70) vx_pell_PlaySFX(96);
-  if (k == 90) vx_pell_PELL_GameMode = 1;  // the shell records the run next update
+  if (k == 70) vx_pell_PlaySFX(SFX_JINGLE);
+  if (k == 90) vx_pell_PELL_GameMode = MODE_RECORD_RUN;  // the shell records the run next update
   if (k > 160) {
     vx_pell_PELL_EndofGame = 0;
     vx_pell_PELL_EndReason = 0;

@@ -4,8 +4,6 @@
 
 #include "game/world.h"
 
-enum { OBJ_FREE = 0, OBJ_FALLING = 1, OBJ_ARMED = 2, OBJ_GRABBED = 3, OBJ_COLLECTED = 4 };
-
 // The x that asks vx_pell_Gimme for no rising number.
 constexpr float kGimmeNoNumber = -3717.0f;
 
@@ -15,8 +13,6 @@ int vx_pell_FreeObj(int count, int stride);
 // Points for player 1-7 (score and collected count), with a rising number
 // at (x, y) unless x is kGimmeNoNumber.
 int vx_pell_Gimme(int amount, float x, float y, int player);
-// Starts the game-over banner with this reason unless one is running.
-int vx_pell_EndGame(int reason);
 // The score display at the top; player 1 is always shown, 2-5 when their
 // argument is above 0.
 int vx_pell_ShowScores(int showLives, int first, int second, int third, int fourth, int fifth);

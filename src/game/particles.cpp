@@ -5,10 +5,11 @@
 
 #include <cmath>
 
+#include "game/game.h"
 #include "game/globals.h"
-#include "game/start.h"
-#include "game/world.h"
+#include "game/rng.h"
 #include "host/app.h"
+#include "host/numeric.h"
 #include "host/random.h"
 #include "shell/globals.h"
 #include "toolkit/draw.h"
@@ -20,9 +21,6 @@ namespace {
 constexpr int kRing = 250;   // slots 0-249 are filled
 constexpr int kVisited = 251;  // slot 250 is walked and stays empty
 constexpr int kStars = 251;
-
-// Degrees with the game's float factor; the sine and cosine in double.
-double Radians(long double degrees) { return static_cast<double>(degrees * 0.0174532924f); }
 
 }  // namespace
 
@@ -38,17 +36,17 @@ int vx_game_NextParticle() {
 
 int vx_pell_ThrowParticle(float x, float y, int kind, int colour, float angle, float speed) {
   float* p = &vx_pell_part[static_cast<size_t>(10 * vx_game_NextParticle())];
-  p[0] = static_cast<float>(kind);
-  p[1] = x;
-  p[2] = y;
-  const double a = Radians(angle);
-  p[3] = static_cast<float>(std::sin(a) * static_cast<long double>(speed));
-  p[4] = static_cast<float>(-std::cos(a) * static_cast<long double>(speed));
-  p[5] = vx_random_Rnd2(0, 360);
-  p[6] = vx_random_Rnd2(-3, 3);
-  p[7] = 1;
-  p[8] = std::floor(vx_random_Rnd2(0, 15.99f));
-  p[9] = static_cast<float>(colour);
+  p[PT_KIND] = static_cast<float>(kind);
+  p[PT_X] = x;
+  p[PT_Y] = y;
+  const double a = vx_num_Radians(angle);
+  p[PT_DX] = static_cast<float>(std::sin(a) * static_cast<long double>(speed));
+  p[PT_DY] = static_cast<float>(-std::cos(a) * static_cast<long double>(speed));
+  p[PT_ANGLE] = vx_random_Rnd2(0, 360);
+  p[PT_SPIN] = vx_random_Rnd2(-3, 3);
+  p[PT_LIFE] = 1;
+  p[PT_VALUE] = std::floor(vx_random_Rnd2(0, 15.99f));
+  p[PT_COLOUR] = static_cast<float>(colour);
   return 0;
 }
 
@@ -62,12 +60,12 @@ int vx_pell_DoParticles() {
   const int wobbleBase = vx_app_Millisecs() / 24;
   for (int s = 0; s < kVisited; ++s) {
     float* p = &vx_pell_part[static_cast<size_t>(10 * s)];
-    if (!(p[0] > 0)) continue;
-    const int kind = vx_game_Trunc(p[0]);
-    p[1] += p[3];
-    p[2] += p[4];
-    p[5] = static_cast<float>(std::fmod(static_cast<long double>(p[5]) + p[6], 360.0L));
-    const float sx = p[1] - vx_pell_scrx, sy = p[2] - vx_pell_scry;
+    if (!(p[PT_KIND] > 0)) continue;
+    const int kind = vx_num_Trunc(p[PT_KIND]);
+    p[PT_X] += p[PT_DX];
+    p[PT_Y] += p[PT_DY];
+    p[PT_ANGLE] = static_cast<float>(std::fmod(static_cast<long double>(p[PT_ANGLE]) + p[PT_SPIN], 360.0L));
+    const float sx = p[PT_X] - vx_pell_scrx, sy = p[PT_Y] - vx_pell_scry;
 
     int image = 0;
     float scale = 0.3f, loss = 0.02f;
@@ -75,44 +73,44 @@ int vx_pell_DoParticles() {
       case PART_SPARKLE:
       case PART_PUFF: {
         const bool puff = kind == PART_PUFF;
-        p[4] -= puff ? vx_random_Rnd2(0.0125f, 0.05f) : vx_random_Rnd2(0.025f, 0.1f);
-        p[3] *= vx_random_Rnd2(0.95f, 0.98f);
+        p[PT_DY] -= puff ? vx_random_Rnd2(0.0125f, 0.05f) : vx_random_Rnd2(0.025f, 0.1f);
+        p[PT_DX] *= vx_random_Rnd2(0.95f, 0.98f);
         // Moves the stored x only: the wobble shows from the next update on.
-        p[1] = static_cast<float>(p[1] + 0.3f * static_cast<long double>(std::sin(Radians(wobbleBase + 35 * s))));
-        image = 72;
-        scale = static_cast<float>(5 - 4.0L * p[7]);
+        p[PT_X] = static_cast<float>(p[PT_X] + 0.3f * static_cast<long double>(std::sin(vx_num_Radians(wobbleBase + 35 * s))));
+        image = IMG_SMOKE;
+        scale = static_cast<float>(5 - 4.0L * p[PT_LIFE]);
         if (puff) loss = 0.01f;
         break;
       }
       case PART_DEBRIS:
-        p[4] += vx_random_Rnd2(0.1f, 0.25f);
-        p[3] *= vx_random_Rnd2(0.95f, 0.98f);
-        image = 70;
+        p[PT_DY] += vx_random_Rnd2(0.1f, 0.25f);
+        p[PT_DX] *= vx_random_Rnd2(0.95f, 0.98f);
+        image = IMG_DEBRIS;
         break;
       case PART_NUMBER:
-        p[4] = std::fmax(p[4] - 0.02f, -0.35f);
+        p[PT_DY] = std::fmax(p[PT_DY] - 0.02f, -0.35f);
         break;
       default:
         // No kind of the game: drawn as nothing, and gone after 50 updates.
         break;
     }
 
-    vx_pell_Ink(vx_game_Trunc(p[9]), 1);
+    vx_pell_Ink(vx_num_Trunc(p[PT_COLOUR]), 1);
     vx_pell_SetSize(scale, scale);
-    vx_pell_SetRot(p[5]);
-    vx_pell_Alpha(p[7]);
+    vx_pell_SetRot(p[PT_ANGLE]);
+    vx_pell_Alpha(p[PT_LIFE]);
     if (kind == PART_NUMBER) {
-      if (vx_pell_PELL_Font != 0) vx_pell_Text(sx, sy, String::FromInt(vx_game_Trunc(p[8])), 1, 1, 0, 0);
+      if (vx_pell_PELL_Font != 0) vx_pell_Text(sx, sy, String::FromInt(vx_num_Trunc(p[PT_VALUE])), 1, 1, 0, 0);
     } else if (image != 0) {
       vx_pell_DrawImg(image, sx, sy, s % 16);
     }
 
-    p[7] -= loss;
-    if (p[7] <= 0) {
-      p[7] = 0;
-      p[0] = 0;
+    p[PT_LIFE] -= loss;
+    if (p[PT_LIFE] <= 0) {
+      p[PT_LIFE] = 0;
+      p[PT_KIND] = 0;
     }
-    if (sx < -128 || sy < -128 || sx > W + 128 || sy > H + 128) p[0] = 0;
+    if (sx < -128 || sy < -128 || sx > W + 128 || sy > H + 128) p[PT_KIND] = 0;
   }
   vx_pell_ResetDraw();
   return 0;
@@ -125,12 +123,12 @@ int vx_pell_ResetStars() {
   const int W = vx_pell_jscrw, H = vx_pell_jscrh;
   for (int s = 0; s < kStars; ++s) {
     float* star = &vx_pell_astar[static_cast<size_t>(10 * s)];
-    star[0] = std::floor(vx_random_Rnd2(0, 15.99f));
-    star[1] = vx_random_Rnd2(-128, static_cast<float>(W + 128));
-    star[2] = vx_random_Rnd2(-128, static_cast<float>(H + 128));
-    star[3] = vx_random_Rnd2(0.25f, 0.9f);
-    star[5] = vx_random_Rnd2(0, 360);
-    star[6] = vx_random_Rnd2(-2, 2);
+    star[STAR_FRAME] = std::floor(vx_random_Rnd2(0, 15.99f));
+    star[STAR_X] = vx_random_Rnd2(-128, static_cast<float>(W + 128));
+    star[STAR_Y] = vx_random_Rnd2(-128, static_cast<float>(H + 128));
+    star[STAR_DEPTH] = vx_random_Rnd2(0.25f, 0.9f);
+    star[STAR_ANGLE] = vx_random_Rnd2(0, 360);
+    star[STAR_SPIN] = vx_random_Rnd2(-2, 2);
   }
   return 0;
 }
@@ -146,34 +144,34 @@ int vx_pell_DoStars(float dx, float dy, int useCamera) {
   vx_pell_SetSize(0.3f, 0.3f);
   for (int s = 0; s < kStars; ++s) {
     float* star = &vx_pell_astar[static_cast<size_t>(10 * s)];
-    vx_pell_Alpha(star[3] * 0.8f);
-    star[1] = static_cast<float>(star[1] + static_cast<long double>(dx) * star[3]);
-    star[2] = static_cast<float>(star[2] + static_cast<long double>(dy) * star[3]);
-    star[5] = static_cast<float>(std::fmod(static_cast<long double>(star[6]) + star[5], 360.0L));
+    vx_pell_Alpha(star[STAR_DEPTH] * 0.8f);
+    star[STAR_X] = static_cast<float>(star[STAR_X] + static_cast<long double>(dx) * star[STAR_DEPTH]);
+    star[STAR_Y] = static_cast<float>(star[STAR_Y] + static_cast<long double>(dy) * star[STAR_DEPTH]);
+    star[STAR_ANGLE] = static_cast<float>(std::fmod(static_cast<long double>(star[STAR_SPIN]) + star[STAR_ANGLE], 360.0L));
     // Each test sees what the one before left; the new coordinate is drawn
     // before the new depth.
-    if (star[1] < -128) {
-      star[1] = static_cast<float>(W + 128);
-      star[2] = vx_random_Rnd2(0, h);
-      star[3] = vx_random_Rnd2(0.25f, 0.9f);
+    if (star[STAR_X] < -128) {
+      star[STAR_X] = static_cast<float>(W + 128);
+      star[STAR_Y] = vx_random_Rnd2(0, h);
+      star[STAR_DEPTH] = vx_random_Rnd2(0.25f, 0.9f);
     }
-    if (star[2] < -128) {
-      star[2] = static_cast<float>(H + 128);
-      star[1] = vx_random_Rnd2(0, w);
-      star[3] = vx_random_Rnd2(0.25f, 0.9f);
+    if (star[STAR_Y] < -128) {
+      star[STAR_Y] = static_cast<float>(H + 128);
+      star[STAR_X] = vx_random_Rnd2(0, w);
+      star[STAR_DEPTH] = vx_random_Rnd2(0.25f, 0.9f);
     }
-    if (star[1] > W + 128) {
-      star[1] = -128;
-      star[2] = vx_random_Rnd2(0, h);
-      star[3] = vx_random_Rnd2(0.25f, 0.9f);
+    if (star[STAR_X] > W + 128) {
+      star[STAR_X] = -128;
+      star[STAR_Y] = vx_random_Rnd2(0, h);
+      star[STAR_DEPTH] = vx_random_Rnd2(0.25f, 0.9f);
     }
-    if (star[2] > H + 128) {
-      star[2] = -128;
-      star[1] = vx_random_Rnd2(0, w);
-      star[3] = vx_random_Rnd2(0.25f, 0.9f);
+    if (star[STAR_Y] > H + 128) {
+      star[STAR_Y] = -128;
+      star[STAR_X] = vx_random_Rnd2(0, w);
+      star[STAR_DEPTH] = vx_random_Rnd2(0.25f, 0.9f);
     }
-    vx_pell_SetRot(star[5]);
-    vx_pell_DrawImg(74, star[1], star[2], vx_game_Trunc(star[0]));
+    vx_pell_SetRot(star[STAR_ANGLE]);
+    vx_pell_DrawImg(IMG_STARS, star[STAR_X], star[STAR_Y], vx_num_Trunc(star[STAR_FRAME]));
   }
   vx_pell_ResetDraw();
   return 0;

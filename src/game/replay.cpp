@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/gameover.h"
+#include "game/game.h"
 #include "game/globals.h"
 #include "game/objects.h"
 #include "host/globals.h"

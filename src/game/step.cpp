@@ -4,6 +4,7 @@
 // object passes of the same update left it.
 #include <cmath>
 
+#include "game/game.h"
 #include "game/globals.h"
 #include "game/objects.h"
 #include "game/particles.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-enum { SFX_JUMP = 2, SFX_LANDING = 4, SFX_SETTLE = 6 };
-enum { IMG_BLOCKS = 1, IMG_CRACKED = 2, IMG_SPRITES = 3 };
 constexpr int kJumpLock = 1;  // element of vx_pell_kdis
 
 // [SECTION] Background and grid
@@ -37,18 +36,24 @@ void GridPass(const c_Field& f) {
   for (int c = 0; c < 32; ++c) {
     bool moved = false;
     for (int r = 0; r <= 24; ++r) {
+      // vx_game_Cell gives the strength's element; the frame follows it.
       const size_t cell = static_cast<size_t>(vx_game_Cell(r, c));
       float s = grid[cell];
-      if (r < 24 && grid[cell + 500] == 0 && !moved && s > 0) {
-        grid[cell + 500] = s;
-        grid[cell] = 0;
-        moved = true;
-        vx_pell_PlaySFX(SFX_SETTLE);
-        s = 0;
+      if (r < 24 && !moved && s > 0) {
+        const size_t below = static_cast<size_t>(vx_game_Cell(r + 1, c));
+        if (grid[below] == 0) {
+          grid[below] = s;
+          grid[cell] = 0;
+          moved = true;
+          vx_pell_PlaySFX(SFX_CHIME);
+          s = 0;
+        }
       }
       if (s >= 1) {
-        vx_pell_DrawImg(s >= 6 ? IMG_BLOCKS : IMG_CRACKED, static_cast<float>(c * static_cast<long double>(f.C) + f.half),
-                        static_cast<float>(f.T + r * static_cast<long double>(f.C)), vx_game_Trunc(grid[cell + 1]));
+        vx_pell_DrawImg(s >= 6 ? IMG_BLOCKS : IMG_CRACKED,
+                        static_cast<float>(c * static_cast<long double>(f.C) + f.half),
+                        static_cast<float>(f.T + r * static_cast<long double>(f.C)),
+                        vx_num_Trunc(grid[cell + CELL_FRAME]));
       } else {
         grid[cell] = 0;  // also what an explosion left below 1 or negative
       }
@@ -60,38 +65,38 @@ void GridPass(const c_Field& f) {
 
 // The wall test's column: 6 pixels ahead of the feet in the direction of travel.
 int WallColumn(const c_Field& f, const float* p) {
-  if (p[3] > 0) return vx_game_Column(f, p[1] + 6.0L);
-  if (p[3] < 0) return vx_game_Column(f, p[1] - 6.0L);
-  return vx_game_Column(f, p[1]);
+  if (p[PLR_DX] > 0) return vx_game_Column(f, p[PLR_X] + 6.0L);
+  if (p[PLR_DX] < 0) return vx_game_Column(f, p[PLR_X] - 6.0L);
+  return vx_game_Column(f, p[PLR_X]);
 }
 
 void Player(const c_Field& f, int busy) {
   float* p = vx_pell_plr.data();
   const bool ended = vx_pell_PELL_EndofGame != 0;
-  const float g0 = p[7];
+  const float g0 = p[PLR_GROUND];
   const float friction = g0 > 0 ? 0.15f : 0.05f;
 
   if (busy == 0) {
-    p[3] = ended ? 0.0f : 2 * vx_pell_ControlX(-1, 0);
+    p[PLR_DX] = ended ? 0.0f : 2 * vx_pell_ControlX(-1, 0);
   } else if (ended) {
-    p[3] = 0;
+    p[PLR_DX] = 0;
   } else {
-    if (p[3] > 0) p[3] -= friction;
-    if (p[3] < 0) p[3] += friction;
-    if (std::fabs(p[3]) < friction) p[3] = 0;
+    if (p[PLR_DX] > 0) p[PLR_DX] -= friction;
+    if (p[PLR_DX] < 0) p[PLR_DX] += friction;
+    if (std::fabs(p[PLR_DX]) < friction) p[PLR_DX] = 0;
   }
 
   // Landing on the cell 4 pixels below the feet, pushed up out of any block.
   float g = g0 - 1;
-  const int column = vx_game_Column(f, p[1]);
-  if (vx_game_Strength(vx_game_Row(f, p[2] + 4.0L), column) > 0 && p[4] > 0) {
-    p[4] = 0;
+  const int column = vx_game_Column(f, p[PLR_X]);
+  if (vx_game_Strength(vx_game_Row(f, p[PLR_Y] + 4.0L), column) > 0 && p[PLR_DY] > 0) {
+    p[PLR_DY] = 0;
     if (g0 < 1) vx_pell_PlaySFX(SFX_LANDING);
-    p[17] = 2;
+    p[PLR_JUMPS] = 2;
     for (int i = 0; i <= 24; ++i) {
       // A row outside the grid counts as empty.
-      if (vx_game_Strength(vx_game_Row(f, static_cast<long double>(p[2]) - i), column) == 0) {
-        p[2] = static_cast<float>(static_cast<long double>(p[2]) - i);
+      if (vx_game_Strength(vx_game_Row(f, static_cast<long double>(p[PLR_Y]) - i), column) == 0) {
+        p[PLR_Y] = static_cast<float>(static_cast<long double>(p[PLR_Y]) - i);
         break;
       }
     }
@@ -99,35 +104,36 @@ void Player(const c_Field& f, int busy) {
   }
 
   // Walls, at the feet and 2 pixels higher, tested before this update's move.
-  if (vx_game_Strength(vx_game_Row(f, p[2]), WallColumn(f, p)) > 0) p[3] = 0;
-  if (vx_game_Strength(vx_game_Row(f, p[2] - 2.0L), WallColumn(f, p)) > 0) p[3] = 0;
+  if (vx_game_Strength(vx_game_Row(f, p[PLR_Y]), WallColumn(f, p)) > 0) p[PLR_DX] = 0;
+  if (vx_game_Strength(vx_game_Row(f, p[PLR_Y] - 2.0L), WallColumn(f, p)) > 0) p[PLR_DX] = 0;
 
-  p[7] = g;
-  float x = static_cast<float>(p[1] + 2.0L * p[3]);
+  p[PLR_GROUND] = g;
+  float x = static_cast<float>(p[PLR_X] + 2.0L * p[PLR_DX]);
   if (x < 8) x = 8;
   if (x > f.W - 8) x = static_cast<float>(f.W - 8);
-  p[1] = x;
+  p[PLR_X] = x;
 
-  if (p[2] > f.H + 64 && !ended) vx_pell_EndGame(0);  // fell off the bottom
+  if (p[PLR_Y] > f.H + 64 && !ended) vx_pell_EndGame(END_FELL);  // fell off the bottom
 
-  p[6] = static_cast<float>(p[6] + std::fabs(0.8f * static_cast<long double>(p[3])));
-  if (p[6] > 19) p[6] -= 16;
-  if (std::fabs(p[3]) < 0.3f) p[6] = 0;
-  if (p[3] < -0.3f) p[5] = -1;
-  if (p[3] > 0.3f) p[5] = 1;
+  p[PLR_WALK] = static_cast<float>(p[PLR_WALK] + std::fabs(0.8f * static_cast<long double>(p[PLR_DX])));
+  if (p[PLR_WALK] > 19) p[PLR_WALK] -= 16;
+  if (std::fabs(p[PLR_DX]) < 0.3f) p[PLR_WALK] = 0;
+  if (p[PLR_DX] < -0.3f) p[PLR_FACING] = -1;
+  if (p[PLR_DX] > 0.3f) p[PLR_FACING] = 1;
 
-  p[2] += p[4];
-  p[4] += 0.75f;
+  p[PLR_Y] += p[PLR_DY];
+  p[PLR_DY] += 0.75f;
 
   // The lock is cleared only by a release, so a button held through a
   // landing does not jump again; a refused press leaves it unlocked. The
   // end of the run is read afresh: falling out above ends it too.
-  if (vx_pell_PlayKey(10) == 0) {
+  if (vx_pell_PlayKey(CH_FIRST) == 0) {
     vx_pell_kdis[kJumpLock] = 0;
-  } else if ((g > 0 || p[17] > 0) && busy == 0 && vx_pell_kdis[kJumpLock] == 0 && vx_pell_PELL_EndofGame == 0) {
+  } else if ((g > 0 || p[PLR_JUMPS] > 0) && busy == 0 && vx_pell_kdis[kJumpLock] == 0 &&
+             vx_pell_PELL_EndofGame == 0) {
     vx_pell_kdis[kJumpLock] = 1;
-    p[4] = -14;
-    p[17] -= 1;
+    p[PLR_DY] = -14;
+    p[PLR_JUMPS] -= 1;
     vx_pell_PlaySFX(SFX_JUMP);
   }
 
@@ -139,9 +145,9 @@ void Player(const c_Field& f, int busy) {
   else if (g < 1)
     frame = 21;
   else
-    frame = 14 + vx_game_Trunc(std::floor(p[6] * 0.25L));
-  vx_pell_SetSize(p[5] == -1 ? -f.scale : f.scale, f.scale);
-  vx_pell_DrawImg(IMG_SPRITES, p[1], static_cast<float>(p[2] - 0.9f * static_cast<long double>(f.C)), frame);
+    frame = 14 + vx_num_Trunc(std::floor(p[PLR_WALK] * 0.25L));
+  vx_pell_SetSize(p[PLR_FACING] == -1 ? -f.scale : f.scale, f.scale);
+  vx_pell_DrawImg(IMG_SPRITES, p[PLR_X], static_cast<float>(p[PLR_Y] - 0.9f * static_cast<long double>(f.C)), frame);
 }
 
 }  // namespace

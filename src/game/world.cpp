@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "game/game.h"
 #include "game/globals.h"
 #include "game/particles.h"
 #include "shell/globals.h"
@@ -48,6 +49,12 @@ int vx_pell_FlushGame() {
   return 0;
 }
 
+// [SECTION] The run's result
+
+float vx_game_Score() { return vx_pell_plr[PLR_SCORE]; }
+
+float vx_game_Collected() { return vx_pell_plr[PLR_COLLECTED]; }
+
 // [SECTION] Geometry
 
 c_Field vx_game_Field() {
@@ -56,7 +63,7 @@ c_Field vx_game_Field() {
   f.H = vx_pell_jscrh;
   f.C = static_cast<float>(f.W * 0.03125L);
   f.half = f.C / 2;
-  f.T = static_cast<float>(vx_game_Trunc(f.H - 23.0L * f.C));
+  f.T = static_cast<float>(vx_num_Trunc(f.H - 23.0L * f.C));
   f.scale = f.C / 16;
   return f;
 }
@@ -81,42 +88,35 @@ void vx_game_Refit(const c_Field& from, const c_Field& to) {
   const auto y = [&](float& v) { v = static_cast<float>(to.T + (v - static_cast<long double>(from.T)) * k); };
 
   float* p = vx_pell_plr.data();
-  scale(p[1]);
-  y(p[2]);
+  scale(p[PLR_X]);
+  y(p[PLR_Y]);
   for (size_t s = 0; s <= 100; ++s) {
     float* o = &vx_pell_obj[10 * s];
-    if (o[0] == 0) continue;
-    scale(o[1]);
-    y(o[2]);
-    scale(o[3]);
-    scale(o[4]);
+    if (o[OBJ_STATE] == OBJ_FREE) continue;
+    scale(o[OBJ_X]);
+    y(o[OBJ_Y]);
+    scale(o[OBJ_DX]);
+    scale(o[OBJ_DY]);
   }
   for (size_t s = 0; s <= 250; ++s) {
     float* q = &vx_pell_part[10 * s];
-    if (q[0] == 0) continue;
-    scale(q[1]);
-    y(q[2]);
-    scale(q[3]);
-    scale(q[4]);
+    if (q[PT_KIND] == 0) continue;
+    scale(q[PT_X]);
+    y(q[PT_Y]);
+    scale(q[PT_DX]);
+    scale(q[PT_DY]);
   }
   const long double kw = static_cast<long double>(to.W) / from.W, kh = static_cast<long double>(to.H) / from.H;
   for (size_t s = 0; s <= 250; ++s) {
     float* star = &vx_pell_astar[10 * s];
-    star[1] = static_cast<float>(star[1] * kw);
-    star[2] = static_cast<float>(star[2] * kh);
+    star[STAR_X] = static_cast<float>(star[STAR_X] * kw);
+    star[STAR_Y] = static_cast<float>(star[STAR_Y] * kh);
   }
 }
 
-int vx_game_Trunc(long double v) {
-  if (!(v == v)) return 0;
-  if (v >= static_cast<long double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<long double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
+int vx_game_Column(const c_Field& f, long double x) { return vx_num_Trunc(x / f.C); }
 
-int vx_game_Column(const c_Field& f, long double x) { return vx_game_Trunc(x / f.C); }
-
-int vx_game_Row(const c_Field& f, long double y) { return vx_game_Trunc((y - f.T + f.half) / f.C); }
+int vx_game_Row(const c_Field& f, long double y) { return vx_num_Trunc((y - f.T + f.half) / f.C); }
 
 int vx_game_Cell(int row, int column) {
   if (row < 0 || row > 24 || column < 0 || column > 31) return -1;
@@ -125,5 +125,5 @@ int vx_game_Cell(int row, int column) {
 
 float vx_game_Strength(int row, int column) {
   const int cell = vx_game_Cell(row, column);
-  return cell < 0 ? 0.0f : vx_pell_grid[static_cast<size_t>(cell)];
+  return cell < 0 ? 0.0f : vx_pell_grid[static_cast<size_t>(cell) + CELL_STRENGTH];
 }

@@ -2,20 +2,13 @@
 // geometry: how the grid of block cells maps onto the virtual screen.
 #pragma once
 
+#include "game/globals.h"
+#include "host/numeric.h"
+
 int vx_pell_ResetGrid();
 int vx_pell_ResetPlrs();
 int vx_pell_ResetObjs();
 int vx_pell_ResetParticles();
-int vx_pell_FlushGame();
-
-// The play field of the current virtual screen, recomputed every step.
-struct c_Field {
-  int W = 0, H = 0;  // virtual screen size
-  float C = 0;       // cell size: 32 columns span the width
-  float half = 0;    // C / 2
-  float T = 0;       // y of row 0's centre; row 23's centre lies on the bottom edge
-  float scale = 0;   // sprite scale: 16-pixel frames fill a cell
-};
 
 c_Field vx_game_Field();
 
@@ -26,11 +19,6 @@ c_Field vx_game_StepField();
 // Maps the run's positions, speeds and stars from one field onto another:
 // the same scene, scaled, every point in the same cell as before.
 void vx_game_Refit(const c_Field& from, const c_Field& to);
-
-// Toward zero, like every float-to-int conversion of the game; values past
-// the int range (a character that has been falling for a long time) give a
-// bound, which lies outside the grid like the value itself.
-int vx_game_Trunc(long double v);
 
 // Column and row of a point (a point up to a cell left of or above the grid
 // still maps to 0).

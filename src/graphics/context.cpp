@@ -5,16 +5,9 @@
 
 #include "graphics/graphics.h"
 #include "host/globals.h"
+#include "host/numeric.h"
 
 namespace {
-
-// Toward zero, held inside int's range (NaN gives 0).
-int TruncToInt(float value) {
-  if (!(value == value)) return 0;
-  if (value <= -2147483648.0f) return -2147483647 - 1;
-  if (value >= 2147483648.0f) return 2147483647;
-  return static_cast<int>(value);
-}
 
 void MatrixChanged(c_GraphicsContext* g) {
   g->m_transformed = !(g->m_matA == 1 && g->m_matB == 0 && g->m_matC == 0 && g->m_matD == 1 && g->m_matTx == 0 &&
@@ -90,7 +83,7 @@ void vx_graphics_SetScissor(float x, float y, float w, float h) {
   g->m_clipW = w;
   g->m_clipH = h;
   if (vx_graphics_renderDevice)
-    vx_graphics_renderDevice->SetScissor(TruncToInt(x), TruncToInt(y), TruncToInt(w), TruncToInt(h));
+    vx_graphics_renderDevice->SetScissor(vx_num_Trunc(x), vx_num_Trunc(y), vx_num_Trunc(w), vx_num_Trunc(h));
 }
 
 void vx_graphics_SetMatrix(float a, float b, float c, float d, float tx, float ty) {
@@ -146,7 +139,7 @@ void vx_graphics_Scale(float sx, float sy) { vx_graphics_Transform(sx, 0, 0, sy,
 // The single-precision degrees-to-radians factor; the sine and cosine are
 // taken in double and rounded, so Rotate(90) keeps a tiny cosine.
 void vx_graphics_Rotate(float angle) {
-  const float r = angle * 0.0174532924f;
+  const float r = angle * kDegreesToRadians;
   const float c = static_cast<float>(std::cos(static_cast<double>(r)));
   const float s = static_cast<float>(std::sin(static_cast<double>(r)));
   vx_graphics_Transform(c, -s, s, c, 0, 0);

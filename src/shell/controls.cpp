@@ -11,22 +11,13 @@
 #include "audio/audio.h"
 #include "host/app.h"
 #include "host/errors.h"
+#include "host/numeric.h"
 #include "input/input.h"
 #include "shell/globals.h"
 #include "toolkit/frame.h"
 #include "toolkit/globals.h"
 
 namespace {
-
-// Toward zero like a plain cast, but a position far outside the int range
-// (or NaN, from a touch position nobody checked) gives a bound or 0 instead
-// of undefined behaviour.
-int Truncate(long double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0L) return INT32_MAX;
-  if (v <= -2147483648.0L) return INT32_MIN;
-  return static_cast<int>(v);
-}
 
 int SaturatedDifference(int a, int b) {
   const int64_t d = static_cast<int64_t>(a) - b;
@@ -36,13 +27,7 @@ int SaturatedDifference(int a, int b) {
 // 1 - flag, wrapping: a flag loaded from a hand-edited record can be any int.
 int Toggle(int flag) { return static_cast<int>(1u - static_cast<unsigned>(flag)); }
 
-int Clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
-
-float ClampUnit(float v) { return v < -1.0f ? -1.0f : v > 1.0f ? 1.0f : v; }
-
 // [SECTION] Channel table
-
-enum { CH_UP = 0, CH_LEFT = 3, CH_RIGHT = 5, CH_DOWN = 8, CH_X = 21, CH_Y = 22, CH_RX = 31, CH_RY = 32 };
 
 // Keys end at 0, joystick buttons at -1 (button 0 is real).
 struct Binding {
@@ -56,18 +41,19 @@ const Binding kBindings[] = {
     {CH_LEFT, {KEY_LEFT, KEY_A, KEY_KP_4, 0}, {8, -1}},
     {CH_RIGHT, {KEY_RIGHT, KEY_D, KEY_KP_6, 0}, {10, -1}},
     {CH_DOWN, {KEY_DOWN, KEY_S, KEY_KP_2, KEY_KP_5, 0}, {11, -1}},
-    {10, {KEY_Z, KEY_J, KEY_SPACE, KEY_ENTER, 0}, {0, -1}},
-    {11, {KEY_X, KEY_K, KEY_CONTROL, 0}, {1, -1}},
-    {12, {KEY_C, KEY_L, KEY_SHIFT, 0}, {2, -1}},
-    {13, {KEY_V, KEY_I, 0}, {3, -1}},
-    {14, {KEY_B, KEY_U, 0}, {4, -1}},
-    {15, {KEY_N, KEY_O, 0}, {5, -1}},
-    {20, {KEY_ESCAPE, KEY_GRAVE, KEY_DELETE, KEY_BACKSPACE, 0}, {6, 7, 14, -1}},
+    {CH_FIRST, {KEY_Z, KEY_J, KEY_SPACE, KEY_ENTER, 0}, {0, -1}},
+    {CH_SECOND, {KEY_X, KEY_K, KEY_CONTROL, 0}, {1, -1}},
+    {CH_THIRD, {KEY_C, KEY_L, KEY_SHIFT, 0}, {2, -1}},
+    {CH_FOURTH, {KEY_V, KEY_I, 0}, {3, -1}},
+    {CH_FIFTH, {KEY_B, KEY_U, 0}, {4, -1}},
+    {CH_SIXTH, {KEY_N, KEY_O, 0}, {5, -1}},
+    {CH_ESCAPE, {KEY_ESCAPE, KEY_GRAVE, KEY_DELETE, KEY_BACKSPACE, 0}, {6, 7, 14, -1}},
 };
 const int kDirections = 4;  // the first four bindings are up, left, right, down
 
-// Channels rebuilt from scratch each update; 21 and 22 carry over.
-const int kCleared[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 20, 31, 32};
+// Channels rebuilt from scratch each update; the axes CH_X and CH_Y carry over.
+const int kCleared[] = {CH_UP,    CH_LEFT, CH_RIGHT, CH_DOWN,  CH_FIRST, CH_SECOND, CH_THIRD,
+                        CH_FOURTH, CH_FIFTH, CH_SIXTH, CH_ESCAPE, CH_RX,    CH_RY};
 
 // pad -1 is the keyboard; 0-3 a joystick.
 bool Held(const Binding& b, int pad) {
@@ -95,20 +81,20 @@ void BuildBlock(int pad) {
   bool dir[kDirections];
   for (int i = 0; i < kDirections; ++i) dir[i] = Held(kBindings[i], pad);
   for (const Binding& b : kBindings)
-    if (b.channel >= 10 && Held(b, pad)) ch[b.channel] = 1;
+    if (b.channel >= CH_FIRST && Held(b, pad)) ch[b.channel] = 1;
   const bool up = dir[0], left = dir[1], right = dir[2], down = dir[3];
 
   float lx = 0, ly = 0;
   if (pad >= 0) {
     float rx = vx_input_JoyX(1, pad), ry = vx_input_JoyY(1, pad);
-    if (vx_pell_PELL_Set[12] == 1) ry = -ry;
+    if (vx_pell_PELL_Set[SET_INVERT_RIGHT] == 1) ry = -ry;
     if (std::fabs(rx) > 0.3f || std::fabs(ry) > 0.3f) {
       ch[CH_RX] = rx;
       ch[CH_RY] = ry;
     }
     lx = vx_input_JoyX(0, pad);
     ly = vx_input_JoyY(0, pad);
-    if (vx_pell_PELL_Set[11] == 1) ly = -ly;
+    if (vx_pell_PELL_Set[SET_INVERT_LEFT] == 1) ly = -ly;
     // The dead zone is a square: one axis outside keeps both as read.
     if (std::fabs(lx) < 0.3f && std::fabs(ly) < 0.3f) lx = ly = 0;
   }
@@ -119,8 +105,8 @@ void BuildBlock(int pad) {
   if (right) ch[CH_X] += 0.4f;
   if (up) ch[CH_Y] -= 0.4f;
   if (down) ch[CH_Y] += 0.4f;
-  ch[CH_X] = ClampUnit(ch[CH_X]);
-  ch[CH_Y] = ClampUnit(ch[CH_Y]);
+  ch[CH_X] = std::clamp(ch[CH_X], -1.0f, 1.0f);
+  ch[CH_Y] = std::clamp(ch[CH_Y], -1.0f, 1.0f);
 
   // x at exactly 0.3 already overrides, y only above it; kept as it is.
   if (std::fabs(lx) >= 0.3f || std::fabs(ly) > 0.3f) {
@@ -150,28 +136,28 @@ float ToVirtual(float pixels) {
 
 void BuildPointer() {
   std::vector<float>& t = vx_pell_PELL_Touch;
-  t[100] = vx_input_KeyDown(KEY_MOUSE_LEFT) ? 1.0f : 0.0f;
-  t[101] = ToVirtual(vx_input_MouseX());
-  t[102] = ToVirtual(vx_input_MouseY());
+  t[TOUCH_POINTER_DOWN] = vx_input_KeyDown(KEY_MOUSE_LEFT) ? 1.0f : 0.0f;
+  t[TOUCH_POINTER_X] = ToVirtual(vx_input_MouseX());
+  t[TOUCH_POINTER_Y] = ToVirtual(vx_input_MouseY());
   bool lowerDown = false;
   for (int i = 0; i < 10; ++i) {
     float* f = &t[static_cast<size_t>(10 * i)];
-    f[0] = 0;
+    f[TOUCH_DOWN] = 0;
     if (!vx_input_KeyDown(KEY_TOUCH_BASE + i)) continue;
-    f[0] = 1;
-    f[1] = ToVirtual(vx_input_TouchX(i));
-    f[2] = ToVirtual(vx_input_TouchY(i));
+    f[TOUCH_DOWN] = 1;
+    f[TOUCH_X] = ToVirtual(vx_input_TouchX(i));
+    f[TOUCH_Y] = ToVirtual(vx_input_TouchY(i));
     if (!lowerDown) {
-      t[100] = 1;
-      t[101] = f[1];
-      t[102] = f[2];
+      t[TOUCH_POINTER_DOWN] = 1;
+      t[TOUCH_POINTER_X] = f[TOUCH_X];
+      t[TOUCH_POINTER_Y] = f[TOUCH_Y];
       lowerDown = true;
     }
   }
 
-  vx_pell_mdAll = Truncate(t[100]);
-  vx_pell_mx = Truncate(t[101]);
-  vx_pell_my = Truncate(t[102]);
+  vx_pell_mdAll = vx_num_Trunc(t[TOUCH_POINTER_DOWN]);
+  vx_pell_mx = vx_num_Trunc(t[TOUCH_POINTER_X]);
+  vx_pell_my = vx_num_Trunc(t[TOUCH_POINTER_Y]);
   if (vx_pell_mdAll > 0) {
     // A position below -99 is taken for "up" too: no step is reported then.
     if (vx_pell_mwx >= -99) {
@@ -182,14 +168,15 @@ void BuildPointer() {
     vx_pell_mwy = vx_pell_my;
   } else {
     vx_pell_mwx = vx_pell_mwy = -100;
-    vx_pell_mdis[0] = 0;
+    vx_pell_mdis[LOCK_PAUSE_BUTTON] = 0;
   }
 }
 
 bool FingerIn(long double left, long double top, long double right, long double bottom) {
   for (int i = 0; i < 10; ++i) {
     const float* f = &vx_pell_PELL_Touch[static_cast<size_t>(10 * i)];
-    if (f[0] != 0 && left <= f[1] && f[1] <= right && top <= f[2] && f[2] <= bottom) return true;
+    if (f[TOUCH_DOWN] != 0 && left <= f[TOUCH_X] && f[TOUCH_X] <= right && top <= f[TOUCH_Y] && f[TOUCH_Y] <= bottom)
+      return true;
   }
   return false;
 }
@@ -199,37 +186,40 @@ bool FingerIn(long double left, long double top, long double right, long double 
 // [SECTION] Housekeeping
 
 int vx_pell_UpdateWorld() {
-  vx_pell_CountFrame(48, 8, 6, 1);
+  vx_pell_CountFrame(DATA_UPDATES, DATA_UPDATE_COUNT, DATA_UPDATE_SINCE, DATA_UPDATE_RATE);
 
-  if (vx_pell_PELL_GameMode != 10) {
+  if (vx_pell_PELL_GameMode != MODE_RUN) {
     vx_pell_PELL_Paused = 0;
-    vx_pell_PELL_MenuPos[40] = 1;
+    vx_pell_PELL_MenuPos[POS_PAUSE_ROW] = PAUSE_RESUME;
   }
 
   if (vx_input_KeyHit(KEY_F1)) {
     vx_pell_PELL_DebugMode = Toggle(vx_pell_PELL_DebugMode);
-    vx_pell_PELL_Set[22] = vx_pell_PELL_DebugMode;
+    vx_pell_PELL_Set[SET_FRAMERATE] = vx_pell_PELL_DebugMode;
   }
   if (vx_input_KeyHit(KEY_F2)) {
     vx_pell_PELL_ScreenshotMode = Toggle(vx_pell_PELL_ScreenshotMode);
-    vx_pell_PELL_Set[23] = vx_pell_PELL_ScreenshotMode;
+    vx_pell_PELL_Set[SET_SCREENSHOT] = vx_pell_PELL_ScreenshotMode;
   }
   if (vx_input_KeyHit(KEY_F11)) vx_pell_FullscreenFlip();
   if (vx_input_KeyHit(KEY_F4)) vxError("");
 
-  std::vector<float>& style = vx_pell_PELL_DrawStyle;
-  for (int k = 11; k <= 13; ++k) {
-    const long double c = style[static_cast<size_t>(k)], target = style[static_cast<size_t>(k + 4)];
-    style[static_cast<size_t>(k)] = static_cast<float>(c - (c - target) * 0.0625L);
+  // The background eases a sixteenth of the way to its target.
+  float* shown = &vx_pell_PELL_DrawStyle[STYLE_BACK_RED];
+  const float* target = &vx_pell_PELL_DrawStyle[STYLE_BACK_TARGET];
+  for (int k = 0; k < 3; ++k) {
+    const long double c = shown[k];
+    shown[k] = static_cast<float>(c - (c - target[k]) * 0.0625L);
   }
 
   BuildPointer();
   vx_pell_DoControls();
 
   // 0.999 at full volume, not 1.
-  vx_pell_PELL_Set[0] = Clamp(vx_pell_PELL_Set[0], 0, 10);
-  vx_audio_SetMusicVolume(static_cast<float>(vx_pell_PELL_Set[0] * 0.0999L));
-  vx_pell_PELL_Set[1] = Clamp(vx_pell_PELL_Set[1], 0, 10);
+  int* set = vx_pell_PELL_Set.data();
+  set[SET_MUSIC] = std::clamp(set[SET_MUSIC], 0, 10);
+  vx_audio_SetMusicVolume(static_cast<float>(set[SET_MUSIC] * 0.0999L));
+  set[SET_SFX] = std::clamp(set[SET_SFX], 0, 10);
   return 0;
 }
 
@@ -243,15 +233,15 @@ int vx_pell_DoControls() {
   if (vx_pell_PELL_MixControls == 1) {
     std::vector<float>& c = vx_pell_PELL_Control;
     for (size_t k = 0; k < 100; ++k) c[100 + k] += c[k];
-    c[121] = ClampUnit(c[121]);
-    c[122] = ClampUnit(c[122]);
+    c[100 + CH_X] = std::clamp(c[100 + CH_X], -1.0f, 1.0f);
+    c[100 + CH_Y] = std::clamp(c[100 + CH_Y], -1.0f, 1.0f);
   }
   return 0;
 }
 
 // Channels outside 0-99 read 0, like pads outside -2..3.
 float vx_pell_PlayKey(int channel, int pad) {
-  if (channel == 99) channel = 20;
+  if (channel == CH_ESCAPE_TOO) channel = CH_ESCAPE;
   if (channel < 0 || channel > 99) return 0;
   const std::vector<float>& c = vx_pell_PELL_Control;
   if (pad == -2) {
@@ -268,7 +258,7 @@ float vx_pell_PlayKey(int channel, int pad) {
 float vx_pell_ControlX(int pad, int stick) {
   if (pad < -1 || pad > 3 || stick < 0 || stick > 1) return 0;
   if (pad == -1 && vx_pell_PELL_MixControls == 1) pad = 0;
-  return vx_pell_PELL_Control[static_cast<size_t>(100 * (pad + 1) + 21 + 10 * stick)];
+  return vx_pell_PELL_Control[static_cast<size_t>(100 * (pad + 1) + (stick == 0 ? CH_X : CH_RX))];
 }
 
 int vx_pell_LockKeys() {
@@ -303,7 +293,7 @@ int vx_pell_MouseIn_Centered(float x, float y, float w, float h) {
 int vx_pell_MouseIn_Radius(float x, float y, float r) {
   for (int i = 0; i < 10; ++i) {
     const float* f = &vx_pell_PELL_Touch[static_cast<size_t>(10 * i)];
-    if (f[0] != 0 && vx_pell_Dist(f[1], f[2], x, y) <= r) return 1;
+    if (f[TOUCH_DOWN] != 0 && vx_pell_Dist(f[TOUCH_X], f[TOUCH_Y], x, y) <= r) return 1;
   }
   return 0;
 }

@@ -7,11 +7,13 @@
 int vx_pell_UpdateWorld();
 int vx_pell_DoControls();
 
-// Channel 99 stands for channel 20. pad -2 sums all five blocks, -1 is the
+// CH_ESCAPE_TOO stands for CH_ESCAPE. pad -2 sums all five blocks, -1 is the
 // keyboard (the merged player while mixing is on), 0-3 a joystick.
 float vx_pell_PlayKey(int channel, int pad = -2);
-// stick 0: channel 21 (left stick or keys), stick 1: channel 31.
+// stick 0: CH_X (left stick or keys), stick 1: CH_RX.
 float vx_pell_ControlX(int pad, int stick);
+// Any value but 0 counts as held: a merged block can read 2.
+inline bool vx_shell_Held(int channel) { return vx_pell_PlayKey(channel) != 0; }
 int vx_pell_LockKeys();
 int vx_pell_MixControls();
 int vx_pell_SetOUYA(int flag);

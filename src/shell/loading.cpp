@@ -21,42 +21,42 @@ struct Step {
 };
 
 const Step kSteps[] = {
-    {2, 95, "PELLLogo", 32, 32, 1024, 96},
-    {30, 96, "PELLLogo", 1024, 1024, 1, 98},
-    {31, 70, "part-shapefull", 32, 32, 16, 99},
-    {32, 71, "parts_shape", 32, 32, 16, 99},
-    {33, 72, "parts_smoke", 32, 32, 16, 99},
-    {34, 73, "parts_cluster", 32, 32, 16, 99},
-    {35, 74, "parts_stars", 32, 32, 16, -1},
-    {36, 80, "Buttons", 64, 64, 16, -1},
-    {37, 90, "icons", 128, 128, 16, -1},
-    {38, 91, "circle", 256, 256, 4, -1},
-    {39, 69, "logo", 1024, 512, 1, -1},
-    {40, 68, "menu", 1024, 1024, 4, -1},
-    {41, 81, "options", 68, 68, 49, -1},
-    {42, 82, "scoreboard", 256, 256, 1, -1},
-    {43, 1, "buildings", 16, 16, 1024, -1},
-    {44, 2, "buildingsb", 16, 16, 1024, -1},
-    {45, 3, "gfx", 36, 36, 49, -1},
-    {46, 0, nullptr, 0, 0, 0, 1},
-    {47, 0, nullptr, 0, 0, 0, 2},
-    {48, 0, nullptr, 0, 0, 0, 3},
-    {49, 0, nullptr, 0, 0, 0, 4},
-    {50, 0, nullptr, 0, 0, 0, 5},
-    {51, 0, nullptr, 0, 0, 0, 6},
+    {2, IMG_LOGO_TILES, "PELLLogo", 32, 32, 1024, SFX_JINGLE},
+    {30, IMG_LOGO, "PELLLogo", 1024, 1024, 1, SFX_MOVE},
+    {31, IMG_DEBRIS, "part-shapefull", 32, 32, 16, SFX_CHOOSE},
+    {32, IMG_SHAPES, "parts_shape", 32, 32, 16, SFX_CHOOSE},
+    {33, IMG_SMOKE, "parts_smoke", 32, 32, 16, SFX_CHOOSE},
+    {34, IMG_CLUSTER, "parts_cluster", 32, 32, 16, SFX_CHOOSE},
+    {35, IMG_STARS, "parts_stars", 32, 32, 16, -1},
+    {36, IMG_BUTTONS, "Buttons", 64, 64, 16, -1},
+    {37, IMG_ICONS, "icons", 128, 128, 16, -1},
+    {38, IMG_CIRCLE, "circle", 256, 256, 4, -1},
+    {39, IMG_TITLE, "logo", 1024, 512, 1, -1},
+    {40, IMG_MENU_PANELS, "menu", 1024, 1024, 4, -1},
+    {41, IMG_OPTIONS, "options", 68, 68, 49, -1},
+    {42, IMG_SCOREBOARD, "scoreboard", 256, 256, 1, -1},
+    {43, IMG_BLOCKS, "buildings", 16, 16, 1024, -1},
+    {44, IMG_CRACKED, "buildingsb", 16, 16, 1024, -1},
+    {45, IMG_SPRITES, "gfx", 36, 36, 49, -1},
+    {46, 0, nullptr, 0, 0, 0, SFX_EXPLOSION},
+    {47, 0, nullptr, 0, 0, 0, SFX_JUMP},
+    {48, 0, nullptr, 0, 0, 0, SFX_TAKEN_IN},
+    {49, 0, nullptr, 0, 0, 0, SFX_LANDING},
+    {50, 0, nullptr, 0, 0, 0, SFX_GRAB},
+    {51, 0, nullptr, 0, 0, 0, SFX_CHIME},
 };
 
 const int kLastStep = 60;
 
 void DoStep(int step) {
   if (step == 1) {
-    vx_pell_PELL_Set[100] = 1;
-    vx_pell_LoadFont(99, "bandwidth");
-    vx_pell_LoadSFX(96);
+    vx_pell_PELL_Set[SET_LOADED] = 1;
+    vx_pell_LoadFont(IMG_FONT, "bandwidth");
+    vx_pell_LoadSFX(SFX_JINGLE);
     return;
   }
   if (step == 5) {
-    vx_pell_PlaySFX(96);
+    vx_pell_PlaySFX(SFX_JINGLE);
     return;
   }
   for (const Step& s : kSteps) {
@@ -82,7 +82,7 @@ void DrawTileLogo(int counter) {
       const float drop = o > 0 ? static_cast<float>(5.0L * o * o) : 0.0f;
       const float x = static_cast<float>(x0 + static_cast<long double>(15.99f) * c);
       const float y = static_cast<float>(y0 + static_cast<long double>(15.99f) * r - drop);
-      vx_pell_DrawImg(95, x, y, c + 32 * r);
+      vx_pell_DrawImg(IMG_LOGO_TILES, x, y, c + 32 * r);
     }
   }
 }
@@ -107,7 +107,7 @@ int c_MyGame::p_LoadScreen() {
   } else {
     DoStep(step);
     vx_pell_PELL_Loader = step + 1;
-    vx_pell_PELL_MenuPos[10] = -64;  // the menu's intro waits for the end of loading
+    vx_pell_PELL_MenuPos[POS_INTRO] = -64;  // the menu's intro waits for the end of loading
   }
   const int counter = vx_pell_PELL_Loader;
   const int W = vx_pell_jscrw, H = vx_pell_jscrh;

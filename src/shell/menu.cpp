@@ -18,11 +18,7 @@
 
 namespace {
 
-enum { CH_UP = 0, CH_DOWN = 8, CH_CONFIRM = 10, CH_BACK = 11, CH_THIRD = 12, CH_ESCAPE = 20 };
-enum { SFX_MOVE = 98, SFX_CHOOSE = 99 };
-
-bool Held(int channel) { return vx_pell_PlayKey(channel) != 0; }
-bool Locked() { return vx_pell_kdis[0] != 0; }
+bool Locked() { return vx_pell_kdis[LOCK_MENU] != 0; }
 
 // Moves the cursor and locks, or acts and locks: the lock keeps a held
 // key or pointer from repeating.
@@ -57,24 +53,24 @@ int c_MyGame::p_MainMenu() {
   static const std::vector<String> kDifficulties = {"Easy", "Normal", "Hard"};
   std::vector<int>& pos = vx_pell_PELL_MenuPos;
   const int W = vx_pell_jscrw, H = vx_pell_jscrh;
-  const int i = pos[10];
+  const int i = pos[POS_INTRO];
 
   vx_pell_SetCLSCol(80, 140, 80, 1);
-  if (i <= 139) pos[10] = std::min(i + 4, 140);
+  if (i <= 139) pos[POS_INTRO] = std::min(i + 4, 140);
 
   // Panels slide in one after another: frame 1 from below, 2 from the
   // left, 0 from above, 32 units per update.
   vx_pell_ResetDraw();
   vx_pell_SetSize(0.75f, 0.75f);
-  vx_pell_DrawImg(68, static_cast<float>(W / 2), static_cast<float>(H / 2 - 8 * std::max(0, 140 - i)), 0);
-  vx_pell_DrawImg(68, static_cast<float>(0.5L * W - 8 * std::max(0, 120 - i)), static_cast<float>(H / 2), 2);
-  vx_pell_DrawImg(68, static_cast<float>(W / 2), static_cast<float>(H / 2 + 8 * std::max(0, 100 - i)), 1);
+  vx_pell_DrawImg(IMG_MENU_PANELS, static_cast<float>(W / 2), static_cast<float>(H / 2 - 8 * std::max(0, 140 - i)), 0);
+  vx_pell_DrawImg(IMG_MENU_PANELS, static_cast<float>(0.5L * W - 8 * std::max(0, 120 - i)), static_cast<float>(H / 2), 2);
+  vx_pell_DrawImg(IMG_MENU_PANELS, static_cast<float>(W / 2), static_cast<float>(H / 2 + 8 * std::max(0, 100 - i)), 1);
 
   vx_pell_ResetDraw();
-  if (pos[0] == 2) {
+  if (pos[POS_PAGE] == PAGE_DIFFICULTY) {
     const int g = p_Menu_Basic(kDifficulties);
     if (g >= 0) {
-      vx_pell_PELL_GameMode = 11;
+      vx_pell_PELL_GameMode = MODE_START_RUN;
       vx_pell_PELL_GameType = g;
     }
   }
@@ -82,7 +78,7 @@ int c_MyGame::p_MainMenu() {
   // Two triangles split the screen along its diagonal at offset 0 and part
   // to either side as the offset grows.
   vx_pell_ResetDraw();
-  const int m = -2 * pos[5];
+  const int m = -2 * pos[POS_PARTING];
   vx_pell_Alpha(0.75f);
   vx_pell_SetRot(45);
   vx_pell_SetCol(100, 100, 0, -100);
@@ -93,23 +89,23 @@ int c_MyGame::p_MainMenu() {
                    static_cast<float>(H + 128));
 
   vx_pell_ResetDraw();
-  if (pos[0] == 1) {
+  if (pos[POS_PAGE] == PAGE_MAIN) {
     p_Menu_A();
-    pos[5] -= 32;
+    pos[POS_PARTING] -= 32;
   }
-  pos[5] = std::clamp(pos[5], 0, W);
+  pos[POS_PARTING] = std::clamp(pos[POS_PARTING], 0, W);
 
   vx_pell_ResetDraw();
   if (vx_pell_PELL_Orientation == 0) {
     vx_pell_SetSize(0.4f);
-    vx_pell_DrawImg(69, static_cast<float>(W / 2), static_cast<float>(8 * (16 - std::max(0, 100 - i))), 0);
+    vx_pell_DrawImg(IMG_TITLE, static_cast<float>(W / 2), static_cast<float>(8 * (16 - std::max(0, 100 - i))), 0);
   } else {
     vx_pell_SetSize(0.35f);
-    vx_pell_DrawImg(69, static_cast<float>(W / 2), static_cast<float>(8 * (20 - std::max(0, 100 - i))), 0);
+    vx_pell_DrawImg(IMG_TITLE, static_cast<float>(W / 2), static_cast<float>(8 * (20 - std::max(0, 100 - i))), 0);
   }
 
   vx_pell_SetSize(1.0f, 1.0f);
-  vx_pell_DrawImg(90, static_cast<float>(W - 64), 48, 10);
+  vx_pell_DrawImg(IMG_ICONS, static_cast<float>(W - 64), 48, 10);
 
   // Off to the right on the main page; settles at x = W on the difficulty
   // page (its +32 lands before m is taken, the clamp after).
@@ -123,7 +119,7 @@ int c_MyGame::p_Menu_A() {
   static const String kLabels[4] = {"Start Game", "Options", "Credits", "Quit"};
   std::vector<int>& pos = vx_pell_PELL_MenuPos;
   const int W = vx_pell_jscrw, H = vx_pell_jscrh;
-  int& cursor = pos[1];
+  int& cursor = pos[POS_MAIN_CURSOR];
 
   vx_pell_ResetDraw();
   const int y0 = vx_pell_HasQuit != 0 ? H - 192 : H - 144;
@@ -141,25 +137,25 @@ int c_MyGame::p_Menu_A() {
       b[k] = 0;
     }
   }
-  if (Held(CH_UP) && cursor > 0 && !Locked()) Move(cursor, cursor - 1);
-  if (Held(CH_DOWN) && cursor < last && !Locked()) Move(cursor, cursor + 1);
-  if (Held(CH_CONFIRM) && cursor >= 0 && cursor < 4) b[cursor] = 1;
+  if (vx_shell_Held(CH_UP) && cursor > 0 && !Locked()) Move(cursor, cursor - 1);
+  if (vx_shell_Held(CH_DOWN) && cursor < last && !Locked()) Move(cursor, cursor + 1);
+  if (vx_shell_Held(CH_FIRST) && cursor >= 0 && cursor < 4) b[cursor] = 1;
 
-  if (vx_pell_mdAll == 0 && !Held(CH_UP) && !Held(CH_DOWN) && !Held(CH_CONFIRM) && !Held(CH_BACK))
-    vx_pell_kdis[0] = 0;
+  if (vx_pell_mdAll == 0 && !vx_shell_Held(CH_UP) && !vx_shell_Held(CH_DOWN) && !vx_shell_Held(CH_FIRST) && !vx_shell_Held(CH_SECOND))
+    vx_pell_kdis[LOCK_MENU] = 0;
 
   if (b[0] == 1 && !Locked()) {
     Choose();
-    pos[0] = 2;
+    pos[POS_PAGE] = PAGE_DIFFICULTY;
   }
   if (b[1] == 1 && !Locked()) {
     Choose();
     vx_pell_OpenOptions();
-    pos[47] = 128;  // the options screen's scroll starts from the top
+    pos[POS_OPT_TARGET] = 128;  // the options screen's scroll starts from the top
   }
   if (b[2] == 1 && !Locked()) {
     Choose();
-    vx_pell_PELL_OptCred = 2;
+    vx_pell_PELL_OptCred = OVERLAY_CREDITS;
   }
   if (b[3] == 1 && !Locked()) {
     Choose();
@@ -174,12 +170,12 @@ int c_MyGame::p_Menu_Basic(const std::vector<String>& items) {
   std::vector<int>& pos = vx_pell_PELL_MenuPos;
   const int W = vx_pell_jscrw, H = vx_pell_jscrh;
   const int n = static_cast<int>(items.size());
-  int& cursor = pos[2];
+  int& cursor = pos[POS_LIST_CURSOR];
   int result = -1;
 
-  pos[5] += 32;
+  pos[POS_PARTING] += 32;
   vx_pell_ResetDraw();
-  pos[12] = n;
+  pos[POS_LIST_LENGTH] = n;
   if (n == 0) return -1;
 
   for (int j = 1; j <= n; ++j) {
@@ -188,15 +184,15 @@ int c_MyGame::p_Menu_Basic(const std::vector<String>& items) {
                          cursor == r ? 1 : 0, 48);
     if (cursor != r && h == 1 && !Locked()) Move(cursor, r);
     // Just moved here by a click: locked, so that click does not choose too.
-    if (cursor == r && (Held(CH_CONFIRM) || h == 1) && !Locked()) {
+    if (cursor == r && (vx_shell_Held(CH_FIRST) || h == 1) && !Locked()) {
       result = j;
       Choose();
     }
   }
 
-  if (Held(CH_UP) && !Locked())
+  if (vx_shell_Held(CH_UP) && !Locked())
     Move(cursor, cursor - 1);
-  else if (Held(CH_DOWN) && !Locked())
+  else if (vx_shell_Held(CH_DOWN) && !Locked())
     Move(cursor, cursor + 1);
   if (cursor < 0) cursor = n - 1;
   if (cursor >= n) cursor = 0;
@@ -204,21 +200,21 @@ int c_MyGame::p_Menu_Basic(const std::vector<String>& items) {
   // The back icon, as wide as the icon's frame at the drawn scale.
   vx_pell_ResetDraw();
   vx_pell_Alpha(0.75f);
-  vx_pell_DrawImg(90, 64, 64, 11);
+  vx_pell_DrawImg(IMG_ICONS, 64, 64, 11);
   const std::vector<float>& style = vx_pell_PELL_DrawStyle;
-  const float bw = static_cast<float>(static_cast<long double>(vx_pell_PELL_ImgW[90]) * style[4]);
-  const float bh = static_cast<float>(static_cast<long double>(vx_pell_PELL_ImgH[90]) * style[5]);
+  const float bw = static_cast<float>(static_cast<long double>(vx_pell_PELL_ImgW[IMG_ICONS]) * style[STYLE_SCALE_X]);
+  const float bh = static_cast<float>(static_cast<long double>(vx_pell_PELL_ImgH[IMG_ICONS]) * style[STYLE_SCALE_Y]);
   if (vx_pell_MouseIn_Centered(64, 64, bw, bh) == 1 && !Locked()) {
     Choose();
-    pos[0] = 1;
+    pos[POS_PAGE] = PAGE_MAIN;
   }
-  if ((Held(CH_BACK) || Held(CH_THIRD) || Held(CH_ESCAPE)) && !Locked()) {
+  if ((vx_shell_Held(CH_SECOND) || vx_shell_Held(CH_THIRD) || vx_shell_Held(CH_ESCAPE)) && !Locked()) {
     Choose();
-    pos[0] = 1;
+    pos[POS_PAGE] = PAGE_MAIN;
   }
 
-  if (vx_pell_mdAll == 0 && !Held(CH_UP) && !Held(CH_DOWN) && !Held(CH_CONFIRM) && !Held(CH_BACK) &&
-      !Held(CH_THIRD) && !Held(CH_ESCAPE))
-    vx_pell_kdis[0] = 0;
+  if (vx_pell_mdAll == 0 && !vx_shell_Held(CH_UP) && !vx_shell_Held(CH_DOWN) && !vx_shell_Held(CH_FIRST) && !vx_shell_Held(CH_SECOND) &&
+      !vx_shell_Held(CH_THIRD) && !vx_shell_Held(CH_ESCAPE))
+    vx_pell_kdis[LOCK_MENU] = 0;
   return result;
 }

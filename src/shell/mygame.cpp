@@ -4,9 +4,8 @@
 // overlays.h and game/.
 #include "shell/mygame.h"
 
-#include "game/gameover.h"
-#include "game/globals.h"
-#include "game/world.h"
+#include "game/game.h"
+#include "host/numeric.h"
 #include "shell/controls.h"
 #include "shell/globals.h"
 #include "shell/overlays.h"
@@ -15,19 +14,6 @@
 #include "toolkit/frame.h"
 #include "toolkit/globals.h"
 #include "toolkit/sound.h"
-
-namespace {
-
-// Toward zero like a plain cast; a score beyond the int range (or NaN) is
-// stored as the nearest bound (or 0) instead of being undefined.
-int TruncateScore(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483648.0f) return 2147483647;
-  if (v <= -2147483648.0f) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
-
-}  // namespace
 
 c_MyGame* c_MyGame::m_new() {
   c_App::m_new();
@@ -44,13 +30,13 @@ int c_MyGame::p_OnCreate() {
   vx_pell_SetCLSCol(0, 0, 0, 1);
   vx_pell_ResetDraw();
   vx_pell_PELL_Loader = 1;
-  vx_pell_PELL_GameMode = 0;
+  vx_pell_PELL_GameMode = MODE_MENU;
   vx_pell_Load();
   vx_pell_LockKeys();
-  vx_pell_PELL_OptCred = 0;
-  vx_pell_PELL_MenuPos[0] = 1;
-  vx_pell_PELL_MenuPos[2] = 1;
-  vx_pell_PELL_MenuPos[5] = vx_pell_jscrw - 32;
+  vx_pell_PELL_OptCred = OVERLAY_NONE;
+  vx_pell_PELL_MenuPos[POS_PAGE] = PAGE_MAIN;
+  vx_pell_PELL_MenuPos[POS_LIST_CURSOR] = 1;
+  vx_pell_PELL_MenuPos[POS_PARTING] = vx_pell_jscrw - 32;
   // The world's clears, the star field and no run ending: a flush.
   vx_pell_FlushGame();
   vx_pell_DefaultCredits();
@@ -69,20 +55,20 @@ int c_MyGame::p_OnUpdate() {
 
   // Not "else": the update that finishes loading already shows the menu.
   if (vx_pell_PELL_Loader == 0) {
-    if (vx_pell_PELL_GameMode != 0) vx_pell_PELL_MenuPos[10] = -64;
+    if (vx_pell_PELL_GameMode != MODE_MENU) vx_pell_PELL_MenuPos[POS_INTRO] = -64;
     // An open overlay freezes the screen mode and the game-over banner.
-    if (vx_pell_PELL_OptCred == 0) {
+    if (vx_pell_PELL_OptCred == OVERLAY_NONE) {
       switch (vx_pell_PELL_GameMode) {
-        case 0:
+        case MODE_MENU:
           p_MainMenu();
           break;
-        case 1:
+        case MODE_RECORD_RUN:
           p_GotoMenu();
           break;
-        case 11:
+        case MODE_START_RUN:
           p_GotoGame();
           break;
-        case 10:
+        case MODE_RUN:
           // An ending run keeps playing under its banner, never paused.
           if (vx_pell_PELL_EndofGame > 0) {
             vx_pell_PELL_Paused = 0;
@@ -96,9 +82,9 @@ int c_MyGame::p_OnUpdate() {
       if (vx_pell_PELL_EndofGame > 0) vx_pell_GameOver();
     }
     // Each test sees the value the previous overlay may have just changed.
-    if (vx_pell_PELL_OptCred == 1) vx_pell_Options();
-    if (vx_pell_PELL_OptCred == 2) vx_pell_Credits();
-    if (vx_pell_PELL_OptCred == 3) vx_pell_EnterName();
+    if (vx_pell_PELL_OptCred == OVERLAY_OPTIONS) vx_pell_Options();
+    if (vx_pell_PELL_OptCred == OVERLAY_CREDITS) vx_pell_Credits();
+    if (vx_pell_PELL_OptCred == OVERLAY_NAME) vx_pell_EnterName();
   }
   vx_pell_Buffer();
   return 0;
@@ -112,23 +98,23 @@ int c_MyGame::p_OnRender() {
 // [SECTION] End of a run
 
 int c_MyGame::p_GotoMenu() {
-  vx_pell_PELL_GameMode = 0;
+  vx_pell_PELL_GameMode = MODE_MENU;
   vx_pell_StopTune();
   vx_pell_LockKeys();
 
   const int t = vx_pell_PELL_GameType;
-  const float s = vx_pell_plr[50];
-  const float v = vx_pell_plr[52];
+  const float s = vx_game_Score();
+  const float v = vx_game_Collected();
   vx_pell_PELL_LastPlay = t;
   vx_pell_PELL_LastRank = -1;
 
   // Only a started run's difficulty has a table; anything else would write
   // outside the score array, so the run is then just counted.
-  const int base = 20 * t;
-  if (t >= 1 && base + 19 < static_cast<int>(vx_pell_PELL_Score.size())) {
-    int* best = &vx_pell_PELL_Score[static_cast<size_t>(base)];
-    int* recent = best + 5;
-    int* tally = best + 10;
+  const int base = SCORE_TABLE * t;
+  if (t >= 1 && base + SCORE_TABLE - 1 < static_cast<int>(vx_pell_PELL_Score.size())) {
+    int* best = &vx_pell_PELL_Score[static_cast<size_t>(base + SCORE_BEST)];
+    int* recent = &vx_pell_PELL_Score[static_cast<size_t>(base + SCORE_RECENT)];
+    int* tally = &vx_pell_PELL_Score[static_cast<size_t>(base + SCORE_COLLECTED)];
     for (int r = 0; r < 5; ++r) {
       // The float score against the stored int, untruncated (12.5 beats 12)
       // and exactly, as the extended-precision comparison it always was.
@@ -138,17 +124,17 @@ int c_MyGame::p_GotoMenu() {
           best[k] = best[k - 1];
           tally[k] = tally[k - 1];
         }
-        best[r] = TruncateScore(s);
-        tally[r] = TruncateScore(v);
+        best[r] = vx_num_Trunc(s);
+        tally[r] = vx_num_Trunc(v);
         break;
       }
     }
     for (int k = 4; k > 0; --k) recent[k] = recent[k - 1];
-    recent[0] = TruncateScore(s);
+    recent[0] = vx_num_Trunc(s);
   }
 
   // A count loaded from a hand-edited record may sit at the int limit.
-  if (vx_pell_PELL_Set[5] < 2147483647) vx_pell_PELL_Set[5] += 1;
+  if (vx_pell_PELL_Set[SET_PLAYS] < 2147483647) vx_pell_PELL_Set[SET_PLAYS] += 1;
   vx_pell_Save();
   return 0;
 }

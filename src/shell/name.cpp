@@ -17,17 +17,8 @@
 
 namespace {
 
-enum { CH_UP = 0, CH_LEFT = 3, CH_RIGHT = 5, CH_DOWN = 8, CH_CONFIRM = 10, CH_SECOND = 11, CH_THIRD = 12,
-       CH_FOURTH = 13, CH_ESCAPE = 20 };
-enum { SFX_MOVE = 98, SFX_CHOOSE = 99 };
-// Elements of vx_pell_kdis: the one-shot lock, the repeat countdown and the
-// repeat interval (both in updates).
-enum { LOCK_ONCE = 0, LOCK_COUNTDOWN = 1, LOCK_INTERVAL = 2 };
-const int kCursor = 47;  // element of vx_pell_PELL_MenuPos
 const int kLastSlot = 12;
 const int kKeyEnter = 13;
-
-bool Held(int channel) { return vx_pell_PlayKey(channel) != 0; }
 
 // Font frame v shows character v + 32. The two directions visit different
 // characters: backward runs 9..1 (digits and punctuation), then ~..@ and
@@ -58,7 +49,7 @@ int vx_pell_EnterName() {
   std::vector<int>& kdis = vx_pell_kdis;
   std::vector<int>& name = vx_pell_PELL_Username;
   const int W = vx_pell_jscrw, H = vx_pell_jscrh;
-  int& cursor = vx_pell_PELL_MenuPos[kCursor];
+  int& cursor = vx_pell_PELL_MenuPos[POS_NAME_CURSOR];
   // The options screen keeps its scroll target in the same element, so
   // whatever it holds is brought onto a slot before it indexes the name.
   cursor = std::clamp(cursor, 0, kLastSlot);
@@ -67,9 +58,9 @@ int vx_pell_EnterName() {
   vx_pell_OverlayBackdrop();
 
   // The pointer takes no part in the release.
-  if (!Held(CH_CONFIRM) && !Held(CH_SECOND) && !Held(CH_THIRD) && !Held(CH_FOURTH) && !Held(CH_ESCAPE) &&
-      !Held(CH_UP) && !Held(CH_LEFT) && !Held(CH_RIGHT) && !Held(CH_DOWN))
-    kdis[LOCK_ONCE] = 0;
+  if (!vx_shell_Held(CH_FIRST) && !vx_shell_Held(CH_SECOND) && !vx_shell_Held(CH_THIRD) && !vx_shell_Held(CH_FOURTH) && !vx_shell_Held(CH_ESCAPE) &&
+      !vx_shell_Held(CH_UP) && !vx_shell_Held(CH_LEFT) && !vx_shell_Held(CH_RIGHT) && !vx_shell_Held(CH_DOWN))
+    kdis[LOCK_NAME_ONCE] = 0;
 
   vx_pell_SetSize(1.25f);
   if (vx_pell_PELL_Font != 0) vx_pell_Text(static_cast<float>(W / 2), static_cast<float>(H / 2 - 128), kTitle, 1, 1, 0, 0);
@@ -100,7 +91,7 @@ int vx_pell_EnterName() {
         vx_pell_Text(x, y - 60, kUp, 1, 1, 0, 0);
         vx_pell_Text(x, y + 60, kDown, 1, 1, 0, 0);
       }
-      const bool free = vx_pell_mdAll > 0 && kdis[LOCK_ONCE] == 0;
+      const bool free = vx_pell_mdAll > 0 && kdis[LOCK_NAME_ONCE] == 0;
       if (free && vx_pell_MouseIn_Centered(x - 8, y - 60, 64, 40) == 1) arrowBack = true;
       if (free && vx_pell_MouseIn_Centered(x - 8, y + 60, 64, 40) == 1) arrowForward = true;
       vx_pell_SetRot(0);
@@ -109,11 +100,11 @@ int vx_pell_EnterName() {
 
   // [SECTION] Stepping with auto-repeat: at once, 30 updates later, 15
   // after that, then every 2 while held.
-  int& countdown = kdis[LOCK_COUNTDOWN];
-  int& interval = kdis[LOCK_INTERVAL];
+  int& countdown = kdis[LOCK_NAME_COUNTDOWN];
+  int& interval = kdis[LOCK_NAME_INTERVAL];
   countdown = std::max(countdown - 1, 0);
-  const bool back = Held(CH_UP) || arrowBack;
-  const bool forward = Held(CH_DOWN) || arrowForward;
+  const bool back = vx_shell_Held(CH_UP) || arrowBack;
+  const bool forward = vx_shell_Held(CH_DOWN) || arrowForward;
   if (!back && !forward) {
     countdown = 0;
     interval = 30;
@@ -126,16 +117,16 @@ int vx_pell_EnterName() {
   }
 
   // [SECTION] Cursor, clear and confirm: the first that applies.
-  if (kdis[LOCK_ONCE] == 0) {
+  if (kdis[LOCK_NAME_ONCE] == 0) {
     bool acted = true;
-    if (Held(CH_LEFT)) {
+    if (vx_shell_Held(CH_LEFT)) {
       cursor = cursor == 0 ? kLastSlot : cursor - 1;
-    } else if (Held(CH_RIGHT)) {
+    } else if (vx_shell_Held(CH_RIGHT)) {
       cursor = cursor == kLastSlot ? 0 : cursor + 1;
-    } else if (Held(CH_SECOND)) {
+    } else if (vx_shell_Held(CH_SECOND)) {
       name[static_cast<size_t>(cursor)] = 0;
       cursor = std::max(cursor - 1, 0);
-    } else if (Held(CH_CONFIRM) && !enter) {
+    } else if (vx_shell_Held(CH_FIRST) && !enter) {
       // Moving on into an empty slot copies the letter: double letters
       // take one press each.
       const int c = name[static_cast<size_t>(cursor)];
@@ -147,14 +138,14 @@ int vx_pell_EnterName() {
     }
     if (acted) {
       vx_pell_PlaySFX(SFX_MOVE);
-      kdis[LOCK_ONCE] = 1;
+      kdis[LOCK_NAME_ONCE] = 1;
     }
   }
 
   // [SECTION] Leave: Enter drives the confirm channel too, so it leaves
   // rather than confirming. There is no cancel; the name is kept.
-  if (kdis[LOCK_ONCE] == 0 && (Held(CH_FOURTH) || Held(CH_ESCAPE) || enter)) {
-    vx_pell_PELL_OptCred = 0;
+  if (kdis[LOCK_NAME_ONCE] == 0 && (vx_shell_Held(CH_FOURTH) || vx_shell_Held(CH_ESCAPE) || enter)) {
+    vx_pell_PELL_OptCred = OVERLAY_NONE;
     vx_pell_PlaySFX(SFX_CHOOSE);
     vx_pell_LockKeys();
     vx_pell_Save();

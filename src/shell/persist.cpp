@@ -125,12 +125,12 @@ int PutSummed(std::string& out, const std::vector<int>& values, int count, int m
 
 int vx_pell_SetDefaults() {
   std::vector<int>& s = vx_pell_PELL_Set;
-  s[0] = 7;
-  s[1] = 7;
-  s[11] = 1;
-  s[12] = 1;
-  s[21] = 0;
-  s[22] = 0;
+  s[SET_MUSIC] = 7;
+  s[SET_SFX] = 7;
+  s[SET_INVERT_LEFT] = 1;
+  s[SET_INVERT_RIGHT] = 1;
+  s[SET_BORDER] = 0;
+  s[SET_FRAMERATE] = 0;
   return 0;
 }
 
@@ -148,7 +148,7 @@ int vx_pell_NewUser() {
 }
 
 int vx_pell_Save() {
-  vx_pell_PELL_Set[6] = vx_pell_PELL_GameNum;
+  vx_pell_PELL_Set[SET_GAME] = vx_pell_PELL_GameNum;
   const int mod = SettingsModulus();
   std::string out;
   out.reserve(64 * 1024);
@@ -190,7 +190,7 @@ int vx_pell_Load() {
   // A bad checksum resets only the six defaulted settings; the rest stay
   // as read.
   if (fields.Has(kSettingsCheckField) && fields.Number(kSettingsCheckField) != s) vx_pell_SetDefaults();
-  if (set[6] != vx_pell_PELL_GameNum) {
+  if (set[SET_GAME] != vx_pell_PELL_GameNum) {
     vx_pell_SetDefaults();
     return 0;  // another game's record: its name and scores stay out
   }
@@ -209,9 +209,9 @@ int vx_pell_Load() {
   // No number is ever handed out, so a normal start always lands here.
   if (!nameRejected && vx_pell_PELL_UserID == 0) vx_pell_NewUser();
 
-  if (set[21] > 0) set[21] = 0;
-  vx_pell_PELL_DebugMode = set[22];
-  set[23] = 0;
+  if (set[SET_BORDER] > 0) set[SET_BORDER] = 0;
+  vx_pell_PELL_DebugMode = set[SET_FRAMERATE];
+  set[SET_SCREENSHOT] = 0;
   vx_pell_PELL_ScreenshotMode = 0;
 
   std::vector<int>& score = vx_pell_PELL_Score;

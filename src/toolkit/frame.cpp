@@ -6,28 +6,25 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/particles.h"
 #include "graphics/graphics.h"
 #include "host/app.h"
-#include "shell/globals.h"
 #include "toolkit/draw.h"
 #include "toolkit/globals.h"
 #include "toolkit/text.h"
 
 namespace {
-constexpr int kRecordFloats = 20;
 constexpr int kHandOverAbove = 25;  // a list this short leaves the last one on screen
 }  // namespace
 
 void vx_pell_Buffer() {
-  vx_pell_DoParticles();
+  if (vx_toolkit_particleStep) vx_toolkit_particleStep();
 
   if (vx_pell_PELL_DebugMode == 1) {
-    const int u = static_cast<int>(vx_pell_PELL_Data[1]);
-    const int r = static_cast<int>(vx_pell_PELL_Data[2]);
-    const int s = static_cast<int>(vx_pell_PELL_Data[3]);
+    const int u = static_cast<int>(vx_pell_PELL_Data[DATA_UPDATE_RATE]);
+    const int r = static_cast<int>(vx_pell_PELL_Data[DATA_RENDER_RATE]);
+    const int s = static_cast<int>(vx_pell_PELL_Data[DATA_SPRITES]);
     vx_pell_ResetDraw();
-    vx_pell_PELL_DrawStyle[4] = vx_pell_PELL_DrawStyle[5] = 0.5f;
+    vx_pell_PELL_DrawStyle[STYLE_SCALE_X] = vx_pell_PELL_DrawStyle[STYLE_SCALE_Y] = 0.5f;
     if (vx_pell_PELL_Font != 0) {
       vx_pell_Text(16, static_cast<float>(vx_pell_jscrh - 32),
                    "Update " + String::FromInt(u) + " - Render " + String::FromInt(r) + " (" +
@@ -69,7 +66,7 @@ void vx_pell_RenderWorld() {
     if (vx_pell_PELL_ImgD[i] < 1) vx_pell_PELL_ImgD[i] = 1;
   if (vx_pell_Sprtup > 4999) vx_pell_Sprtup = 4999;
 
-  vx_pell_CountFrame(49, 9, 7, 2);
+  vx_pell_CountFrame(DATA_RENDERS, DATA_RENDER_COUNT, DATA_RENDER_SINCE, DATA_RENDER_RATE);
   std::vector<float>& data = vx_pell_PELL_Data;
 
   const int W = vx_app__devWidth, H = vx_app__devHeight;
@@ -88,13 +85,14 @@ void vx_pell_RenderWorld() {
       vx_graphics_SetColor(0, 0, 0);
       vx_graphics_SetAlpha(1);
     } else {
-      vx_graphics_SetColor(vx_pell_PELL_DrawStyle[11], vx_pell_PELL_DrawStyle[12], vx_pell_PELL_DrawStyle[13]);
-      vx_graphics_SetAlpha(vx_pell_PELL_DrawStyle[14]);
+      const float* back = &vx_pell_PELL_DrawStyle[STYLE_BACK_RED];
+      vx_graphics_SetColor(back[0], back[1], back[2]);
+      vx_graphics_SetAlpha(vx_pell_PELL_DrawStyle[STYLE_BACK_ALPHA]);
     }
     vx_graphics_DrawRect(-128, -128, static_cast<float>(W + 256), static_cast<float>(H + 256));
 
     // The overscan border is forced to 0 on load, so s is normally the scale.
-    const long double o = vx_pell_PELL_Set[21];
+    const long double o = vx_pell_PELL_Set[SET_BORDER];
     const float s = static_cast<float>((1.0L - (o / 101.0L) * 2.0L) * scale);
     c_GraphicsContext* ctx = vx_graphics_context;
     ctx->m_matA = s;
@@ -116,39 +114,41 @@ void vx_pell_RenderWorld() {
   const bool again = !fresh && vx_app_Suspended();
   for (int k = 0; k < vx_pell_Bufferup; ++k) {
     float* rec = &vx_pell_PELL_Buffer[k * kRecordFloats];
-    if (fresh) vx_pell_PELL_Shown[k] = rec[0];
-    if (again) rec[0] = vx_pell_PELL_Shown[k];
+    if (fresh) vx_pell_PELL_Shown[k] = rec[REC_ALPHA];
+    if (again) rec[REC_ALPHA] = vx_pell_PELL_Shown[k];
     if (visible) {
-      vx_graphics_SetAlpha(rec[0]);
-      vx_graphics_SetColor(rec[1], rec[2], rec[3]);
-      switch (static_cast<int>(rec[9])) {
-        case 1: {
+      vx_graphics_SetAlpha(rec[REC_ALPHA]);
+      vx_graphics_SetColor(rec[REC_RED], rec[REC_GREEN], rec[REC_BLUE]);
+      switch (static_cast<int>(rec[REC_KIND])) {
+        case SPRITE_IMAGE: {
           // An empty slot (its file failed to load) is skipped.
-          const int slot = static_cast<int>(rec[10]);
+          const int slot = static_cast<int>(rec[REC_SLOT]);
           c_Image* image = (slot >= 0 && slot < 150) ? vx_pell_PELL_Img[slot] : nullptr;
-          if (image) vx_graphics_DrawImage2(image, rec[11], rec[12], rec[6], rec[4], rec[5], static_cast<int>(rec[13]));
+          if (image)
+            vx_graphics_DrawImage2(image, rec[REC_X], rec[REC_Y], rec[REC_ROTATION], rec[REC_SCALE_X],
+                                   rec[REC_SCALE_Y], static_cast<int>(rec[REC_FRAME]));
           break;
         }
-        case 2:
+        case SPRITE_RECT:
           vx_graphics_context->p_Validate();
-          vx_graphics_renderDevice->DrawRect(rec[11], rec[12], rec[13], rec[14]);
+          vx_graphics_renderDevice->DrawRect(rec[REC_X], rec[REC_Y], rec[REC_W], rec[REC_H]);
           break;
-        case 4:
+        case SPRITE_TRIANGLE:
           vx_graphics_context->p_Validate();
-          vx_graphics_renderDevice->DrawPoly(rec + 11, 6);
+          vx_graphics_renderDevice->DrawPoly(rec + REC_X, 6);
           break;
-        case 5:
-          vx_graphics_DrawLine(rec[11], rec[12], rec[13], rec[14]);
+        case SPRITE_LINE:
+          vx_graphics_DrawLine(rec[REC_X], rec[REC_Y], rec[REC_X2], rec[REC_Y2]);
           break;
       }
     }
     // Drawn visibly once: a second replay of the same list shows nothing.
-    rec[0] = 0;
+    rec[REC_ALPHA] = 0;
   }
   vx_pell_BufferShown = true;
 
   vx_pell_ResetDraw();
-  data[3] = static_cast<float>(vx_pell_Sprtup);
+  data[DATA_SPRITES] = static_cast<float>(vx_pell_Sprtup);
   vx_pell_Sprtup = 0;
 
   vx_pell_PELL_ScrollX = static_cast<float>((static_cast<long double>(vx_pell_scrx) - vx_pell_aimx) * 0.125L);

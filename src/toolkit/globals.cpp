@@ -27,6 +27,16 @@ std::vector<c_Sound*>& vx_pell_PELL_SFX = *new std::vector<c_Sound*>;
 int vx_pell_PELL_LChan = 0;
 String vx_pell_PELL_LastTune;
 int vx_pell_PELL_MusicPlaying = 0;
+int vx_pell_PELL_GameNum = 0;
+int vx_pell_PELL_Paused = 0;
+int vx_pell_PELL_DebugMode = 0;
+int vx_pell_mx = 0, vx_pell_my = 0;
+std::vector<int> vx_pell_PELL_Set;
+std::vector<float> vx_pell_PELL_Data;
+float vx_pell_aimx = 0, vx_pell_aimy = 0;
+float vx_pell_scrx = 0, vx_pell_scry = 0;
+float vx_pell_PELL_ScrollX = 0, vx_pell_PELL_ScrollY = 0;
+int (*vx_toolkit_particleStep)() = nullptr;
 
 namespace {
 // Advance widths in font pixels for codes 32-143.
@@ -93,4 +103,13 @@ void vx_toolkit_InitGlobals() {
   vx_pell_PELL_LChan = 0;
   vx_pell_PELL_LastTune = String();
   vx_pell_PELL_MusicPlaying = 0;
+  vx_pell_PELL_GameNum = 0;
+  vx_pell_PELL_Paused = 0;
+  vx_pell_PELL_DebugMode = 0;
+  vx_pell_mx = vx_pell_my = 0;
+  vx_pell_PELL_Set.assign(256, 0);
+  vx_pell_PELL_Data.assign(50, 0.0f);
+  vx_pell_aimx = vx_pell_aimy = vx_pell_scrx = vx_pell_scry = 0;
+  vx_pell_PELL_ScrollX = vx_pell_PELL_ScrollY = 0;
+  vx_toolkit_particleStep = nullptr;
 }

@@ -5,7 +5,6 @@
 
 #include "audio/audio.h"
 #include "host/random.h"
-#include "shell/globals.h"
 #include "toolkit/globals.h"
 
 namespace {
@@ -36,7 +35,7 @@ void vx_pell_PlaySFX(int n, float rate, float volume, float pan) {
   }
   volume = Clamp(volume, 0.0f, 0.99f);
   pan = Clamp(pan, -1.0f, 1.0f);
-  int& effects = vx_pell_PELL_Set[1];
+  int& effects = vx_pell_PELL_Set[SET_SFX];
   effects = effects < 0 ? 0 : (effects > 10 ? 10 : effects);
   if (n < 0 || n > 99 || !vx_pell_PELL_SFX[n]) return;
 
@@ -62,7 +61,7 @@ void vx_pell_PlayTune(const String& requested, int flags) {
   // Playing even when the tune failed to load: pause and resume then act
   // on a silent channel harmlessly.
   vx_pell_PELL_MusicPlaying = 1;
-  int& music = vx_pell_PELL_Set[0];
+  int& music = vx_pell_PELL_Set[SET_MUSIC];
   float volume;
   if (music < 0) {
     music = 0;

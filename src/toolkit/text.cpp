@@ -6,15 +6,11 @@
 #include <cmath>
 
 #include "graphics/graphics.h"
-#include "shell/globals.h"
+#include "host/numeric.h"
 #include "toolkit/draw.h"
 #include "toolkit/globals.h"
 
 namespace {
-
-// Degrees to radians with the toolkit's float factor, the sine in double.
-long double Sind(long double degrees) { return std::sin(static_cast<double>(degrees * 0.0174532924f)); }
-long double Cosd(long double degrees) { return std::cos(static_cast<double>(degrees * 0.0174532924f)); }
 
 int Kern(int code) { return vx_pell_PELL_FontKern[code - 32]; }
 
@@ -56,8 +52,8 @@ int vx_pell_Text(float x, float y, const String& body, float alignX, float align
   // The leading space is laid out like any character: it advances, draws nothing.
   const String text = " " + body;
   const int n = text.Length();
-  const float sx = vx_pell_PELL_DrawStyle[4], sy = vx_pell_PELL_DrawStyle[5];
-  const int r = static_cast<int>(vx_pell_PELL_DrawStyle[6]);
+  const float sx = vx_pell_PELL_DrawStyle[STYLE_SCALE_X], sy = vx_pell_PELL_DrawStyle[STYLE_SCALE_Y];
+  const int r = static_cast<int>(vx_pell_PELL_DrawStyle[STYLE_ROTATION]);
 
   // Measured up to, not including, the last character; a symbol measures
   // 30 though it advances 56, and unknown codes measure 0 but advance 28.
@@ -72,13 +68,13 @@ int vx_pell_Text(float x, float y, const String& body, float alignX, float align
     }
   }
 
-  const float X = static_cast<float>(x + 0.5L * alignX * w * Sind(-90.0L - r) +
-                                     44.0L * sx * 0.5L * (alignY - 1.0L) * Sind(-r));
-  const float Y = static_cast<float>(y - 0.5L * alignX * w * Cosd(-90.0L - r) -
-                                     44.0L * sy * 0.5L * (alignY - 1.0L) * Cosd(-r));
+  const float X = static_cast<float>(x + 0.5L * alignX * w * vx_num_Sind(-90.0L - r) +
+                                     44.0L * sx * 0.5L * (alignY - 1.0L) * vx_num_Sind(-r));
+  const float Y = static_cast<float>(y - 0.5L * alignX * w * vx_num_Cosd(-90.0L - r) -
+                                     44.0L * sy * 0.5L * (alignY - 1.0L) * vx_num_Cosd(-r));
   float penX = X, penY = Y;
   int line = 0;
-  const long double stepX = Sind(90.0L - r), stepY = Cosd(90.0L - r);
+  const long double stepX = vx_num_Sind(90.0L - r), stepY = vx_num_Cosd(90.0L - r);
 
   for (int i = 0; i < n; ++i) {
     const int c = text.At(i);
@@ -101,8 +97,8 @@ int vx_pell_Text(float x, float y, const String& body, float alignX, float align
     if (c == '\\' && text.At(i + 1) == 'n') {
       ++i;
       ++line;
-      penX = static_cast<float>(X + 22.0L * sy * line * Sind(180.0L - r) + 38.0L * sx * Sind(90.0L - r));
-      penY = static_cast<float>(Y - 38.0L * sy * line * Cosd(180.0L - r));
+      penX = static_cast<float>(X + 22.0L * sy * line * vx_num_Sind(180.0L - r) + 38.0L * sx * vx_num_Sind(90.0L - r));
+      penY = static_cast<float>(Y - 38.0L * sy * line * vx_num_Cosd(180.0L - r));
       continue;
     }
 
@@ -110,7 +106,7 @@ int vx_pell_Text(float x, float y, const String& body, float alignX, float align
         penY < vx_pell_jscrh + 128 && font >= 1 && font <= 99) {
       float drawnY = penY;
       if (waveAmplitude > 0)
-        drawnY = static_cast<float>(penY + waveAmplitude * Sind(wavePhase + 0.5L * penX));
+        drawnY = static_cast<float>(penY + waveAmplitude * vx_num_Sind(wavePhase + 0.5L * penX));
       vx_pell_DrawImg(font, penX, drawnY, frame);
     }
 

@@ -2,7 +2,7 @@
 // and the scoring that goes on underneath it.
 #include <gtest/gtest.h>
 
-#include "game/gameover.h"
+#include "game/game.h"
 #include "game_fixture.h"
 
 namespace {

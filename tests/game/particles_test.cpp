@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/game.h"
 #include "game/particles.h"
 #include "game_fixture.h"
 

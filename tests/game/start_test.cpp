@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/start.h"
+#include "game/game.h"
+#include "game/rng.h"
 #include "game_fixture.h"
 #include "host/random.h"
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/game.h"
 #include "game/globals.h"
 #include "game/objects.h"
 #include "overlay_fixture.h"

@@ -23,9 +23,15 @@ class ShellRecord : public shell_fixture::HostFixture {
   std::vector<std::string> Saved() { return SplitRecord(dir.Read(kStateFile)); }
   void Write(const std::vector<std::string>& fields) { dir.Write(kStateFile, JoinRecord(fields)); }
 
+  // The start values of every array the record holds (the settings live
+  // with the toolkit, the name and scores with the shell).
+  static void StartValues() {
+    vx_toolkit_InitGlobals();
+    vx_shell_InitGlobals();
+  }
   // A fresh start of the program as far as the record goes.
   void Restart() {
-    vx_shell_InitGlobals();
+    StartValues();
     vx_pell_PELL_GameNum = 507;
     vx_pell_Load();
   }
@@ -115,7 +121,7 @@ TEST_F(ShellRecord, SaveThenLoadGivesBackEveryArray) {
   };
   for (const RoundTrip& c : cases) {
     SCOPED_TRACE(c.name);
-    vx_shell_InitGlobals();
+    StartValues();
     vx_pell_PELL_GameNum = 507;
     c.fill();
     vx_pell_Save();
@@ -177,7 +183,7 @@ TEST_F(ShellRecord, AChangedScoreClearsExactlyItsBlock) {
   };
   for (const ScoreEdit& c : cases) {
     SCOPED_TRACE(c.name);
-    vx_shell_InitGlobals();
+    StartValues();
     vx_pell_PELL_GameNum = 507;
     for (int m = 0; m < 10000; ++m) vx_pell_PELL_Score[static_cast<size_t>(m)] = m + 1;
     vx_pell_Save();
@@ -296,7 +302,7 @@ TEST_F(ShellRecord, AShortRecordKeepsWhatItLacks) {
   const int oldSetting = 77, oldName = 5, oldScore = -9;
   for (const Cut& c : cases) {
     SCOPED_TRACE(c.name);
-    vx_shell_InitGlobals();
+    StartValues();
     vx_pell_PELL_GameNum = 507;
     FillPattern(0);
     vx_pell_PELL_Set[0] = 3;  // not a default

@@ -1,5 +1,5 @@
-// Starting a run (c_MyGame::p_GotoGame, declared with the application
-// object) and the two random helpers gameplay draws through.
+// The two random helpers gameplay draws through, over the one generator of
+// host/random.h. Every outcome of a run follows from the order of draws.
 #pragma once
 
 // The seed that asks vx_pell_SeedRnd for the host's millisecond clock.
