@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/globals.h"
-#include "game/replay.h"
+#include "replay/replay.h"
 #include "host/globals.h"
 #include "host/init.h"
 #include "shell/globals.h"

@@ -5,6 +5,7 @@
 #include "audio/audio.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
 
 #include <climits>
 #include <cmath>

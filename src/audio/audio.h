@@ -4,12 +4,15 @@
 // lives until its channel stops; its buffer is then deleted lazily.
 #pragma once
 
-#include <AL/alc.h>
-
 #include <memory>
 #include <vector>
 
 #include "host/string.h"
+
+// OpenAL's device and context, which alc.h calls ALCdevice and ALCcontext;
+// only audio.cpp needs the rest of OpenAL.
+struct ALCdevice_struct;
+struct ALCcontext_struct;
 
 // One OpenAL buffer of decoded sound. When it goes (Discard or the last
 // holder letting go) the buffer name waits in gxtkAudio::discarded, since
@@ -47,8 +50,8 @@ class gxtkAudio {
   static gxtkAudio* audio;                 // the one device, set by the constructor
   static std::vector<unsigned> discarded;  // buffer names waiting for deletion
 
-  ALCdevice* alDevice = nullptr;    // null when no device could be opened
-  ALCcontext* alContext = nullptr;  // null when none could be made
+  ALCdevice_struct* alDevice = nullptr;    // null when no device could be opened
+  ALCcontext_struct* alContext = nullptr;  // null when none could be made
   gxtkChannel channels[VX_AUDIO_CHANNELS + 1];  // 0-31 sounds, 32 music
 
   // Opens the default device (with fallbacks). Without one the device

@@ -203,8 +203,8 @@ int vx_game_ObjectPass(const c_Field& f) {
       vx_pell_SetCol(255, 0, 0, -100);
       for (int i = -20; i <= 20; ++i) {
         const float off = i * 0.1f;
-        vx_pell_Line(P[PLR_X] + off, static_cast<float>(P[PLR_Y] - static_cast<long double>(f.half) + off), o[OBJ_X] + off,
-                     o[OBJ_Y] + off);
+        vx_pell_Line(P[PLR_X] + off, static_cast<float>(P[PLR_Y] - static_cast<long double>(f.half) + off),
+                     o[OBJ_X] + off, o[OBJ_Y] + off);
       }
       vx_pell_SetCol(255, 255, 255, -100);
       busy = 1;

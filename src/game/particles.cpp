@@ -76,7 +76,8 @@ int vx_pell_DoParticles() {
         p[PT_DY] -= puff ? vx_random_Rnd2(0.0125f, 0.05f) : vx_random_Rnd2(0.025f, 0.1f);
         p[PT_DX] *= vx_random_Rnd2(0.95f, 0.98f);
         // Moves the stored x only: the wobble shows from the next update on.
-        p[PT_X] = static_cast<float>(p[PT_X] + 0.3f * static_cast<long double>(std::sin(vx_num_Radians(wobbleBase + 35 * s))));
+        p[PT_X] = static_cast<float>(p[PT_X] +
+                                     0.3f * static_cast<long double>(std::sin(vx_num_Radians(wobbleBase + 35 * s))));
         image = IMG_SMOKE;
         scale = static_cast<float>(5 - 4.0L * p[PT_LIFE]);
         if (puff) loss = 0.01f;
@@ -147,7 +148,8 @@ int vx_pell_DoStars(float dx, float dy, int useCamera) {
     vx_pell_Alpha(star[STAR_DEPTH] * 0.8f);
     star[STAR_X] = static_cast<float>(star[STAR_X] + static_cast<long double>(dx) * star[STAR_DEPTH]);
     star[STAR_Y] = static_cast<float>(star[STAR_Y] + static_cast<long double>(dy) * star[STAR_DEPTH]);
-    star[STAR_ANGLE] = static_cast<float>(std::fmod(static_cast<long double>(star[STAR_SPIN]) + star[STAR_ANGLE], 360.0L));
+    star[STAR_ANGLE] =
+        static_cast<float>(std::fmod(static_cast<long double>(star[STAR_SPIN]) + star[STAR_ANGLE], 360.0L));
     // Each test sees what the one before left; the new coordinate is drawn
     // before the new depth.
     if (star[STAR_X] < -128) {

@@ -73,7 +73,8 @@ int vx_pell_Credits() {
   vx_pell_OverlayBackdrop();
 
   // [SECTION] Leave
-  if (!vx_shell_Held(CH_FIRST) && !vx_shell_Held(CH_SECOND) && !vx_shell_Held(CH_THIRD) && !vx_shell_Held(CH_ESCAPE) && vx_pell_mdAll == 0) {
+  if (!vx_shell_Held(CH_FIRST) && !vx_shell_Held(CH_SECOND) && !vx_shell_Held(CH_THIRD) && !vx_shell_Held(CH_ESCAPE) &&
+      vx_pell_mdAll == 0) {
     vx_pell_kdis[LOCK_BACK] = 0;
   } else if (vx_pell_kdis[LOCK_BACK] == 0) {
     vx_pell_LockKeys();

@@ -120,6 +120,7 @@ int c_MyGame::p_LoadScreen() {
   if (counter > 2) DrawTileLogo(counter);
 
   vx_pell_ResetDraw();
-  if (vx_pell_PELL_Font != 0) vx_pell_Text(static_cast<float>(W / 2), static_cast<float>(H - 64), Caption(counter), 1, 1, 0, 0);
+  if (vx_pell_PELL_Font != 0)
+    vx_pell_Text(static_cast<float>(W / 2), static_cast<float>(H - 64), Caption(counter), 1, 1, 0, 0);
   return 0;
 }

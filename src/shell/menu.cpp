@@ -63,7 +63,8 @@ int c_MyGame::p_MainMenu() {
   vx_pell_ResetDraw();
   vx_pell_SetSize(0.75f, 0.75f);
   vx_pell_DrawImg(IMG_MENU_PANELS, static_cast<float>(W / 2), static_cast<float>(H / 2 - 8 * std::max(0, 140 - i)), 0);
-  vx_pell_DrawImg(IMG_MENU_PANELS, static_cast<float>(0.5L * W - 8 * std::max(0, 120 - i)), static_cast<float>(H / 2), 2);
+  vx_pell_DrawImg(IMG_MENU_PANELS, static_cast<float>(0.5L * W - 8 * std::max(0, 120 - i)), static_cast<float>(H / 2),
+                  2);
   vx_pell_DrawImg(IMG_MENU_PANELS, static_cast<float>(W / 2), static_cast<float>(H / 2 + 8 * std::max(0, 100 - i)), 1);
 
   vx_pell_ResetDraw();
@@ -141,7 +142,8 @@ int c_MyGame::p_Menu_A() {
   if (vx_shell_Held(CH_DOWN) && cursor < last && !Locked()) Move(cursor, cursor + 1);
   if (vx_shell_Held(CH_FIRST) && cursor >= 0 && cursor < 4) b[cursor] = 1;
 
-  if (vx_pell_mdAll == 0 && !vx_shell_Held(CH_UP) && !vx_shell_Held(CH_DOWN) && !vx_shell_Held(CH_FIRST) && !vx_shell_Held(CH_SECOND))
+  if (vx_pell_mdAll == 0 && !vx_shell_Held(CH_UP) && !vx_shell_Held(CH_DOWN) && !vx_shell_Held(CH_FIRST) &&
+      !vx_shell_Held(CH_SECOND))
     vx_pell_kdis[LOCK_MENU] = 0;
 
   if (b[0] == 1 && !Locked()) {
@@ -213,8 +215,8 @@ int c_MyGame::p_Menu_Basic(const std::vector<String>& items) {
     pos[POS_PAGE] = PAGE_MAIN;
   }
 
-  if (vx_pell_mdAll == 0 && !vx_shell_Held(CH_UP) && !vx_shell_Held(CH_DOWN) && !vx_shell_Held(CH_FIRST) && !vx_shell_Held(CH_SECOND) &&
-      !vx_shell_Held(CH_THIRD) && !vx_shell_Held(CH_ESCAPE))
+  if (vx_pell_mdAll == 0 && !vx_shell_Held(CH_UP) && !vx_shell_Held(CH_DOWN) && !vx_shell_Held(CH_FIRST) &&
+      !vx_shell_Held(CH_SECOND) && !vx_shell_Held(CH_THIRD) && !vx_shell_Held(CH_ESCAPE))
     vx_pell_kdis[LOCK_MENU] = 0;
   return result;
 }

@@ -58,12 +58,14 @@ int vx_pell_EnterName() {
   vx_pell_OverlayBackdrop();
 
   // The pointer takes no part in the release.
-  if (!vx_shell_Held(CH_FIRST) && !vx_shell_Held(CH_SECOND) && !vx_shell_Held(CH_THIRD) && !vx_shell_Held(CH_FOURTH) && !vx_shell_Held(CH_ESCAPE) &&
-      !vx_shell_Held(CH_UP) && !vx_shell_Held(CH_LEFT) && !vx_shell_Held(CH_RIGHT) && !vx_shell_Held(CH_DOWN))
+  if (!vx_shell_Held(CH_FIRST) && !vx_shell_Held(CH_SECOND) && !vx_shell_Held(CH_THIRD) && !vx_shell_Held(CH_FOURTH) &&
+      !vx_shell_Held(CH_ESCAPE) && !vx_shell_Held(CH_UP) && !vx_shell_Held(CH_LEFT) && !vx_shell_Held(CH_RIGHT) &&
+      !vx_shell_Held(CH_DOWN))
     kdis[LOCK_NAME_ONCE] = 0;
 
   vx_pell_SetSize(1.25f);
-  if (vx_pell_PELL_Font != 0) vx_pell_Text(static_cast<float>(W / 2), static_cast<float>(H / 2 - 128), kTitle, 1, 1, 0, 0);
+  if (vx_pell_PELL_Font != 0)
+    vx_pell_Text(static_cast<float>(W / 2), static_cast<float>(H / 2 - 128), kTitle, 1, 1, 0, 0);
 
   // [SECTION] Slots
   bool arrowBack = false, arrowForward = false;

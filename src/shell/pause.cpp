@@ -194,7 +194,8 @@ int vx_pell_Pause_Menu() {
 
   // [SECTION] Keys and actions
   int& row = pos[POS_PAUSE_ROW];
-  if (!vx_shell_Held(CH_UP) && !vx_shell_Held(CH_DOWN) && !vx_shell_Held(CH_FIRST) && !vx_shell_Held(CH_SECOND)) kdis[LOCK_PAUSE_COLUMN] = 0;
+  if (!vx_shell_Held(CH_UP) && !vx_shell_Held(CH_DOWN) && !vx_shell_Held(CH_FIRST) && !vx_shell_Held(CH_SECOND))
+    kdis[LOCK_PAUSE_COLUMN] = 0;
   if (vx_shell_Held(CH_UP) && row > 0 && kdis[LOCK_PAUSE_COLUMN] == 0) {
     kdis[LOCK_PAUSE_COLUMN] = 1;
     --row;

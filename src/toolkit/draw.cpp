@@ -83,7 +83,8 @@ void vx_pell_SetCLSCol(int r, int g, int b, float a) {
 }
 
 void vx_pell_BGRot(float hue, float saturation, float brightness) {
-  for (int k = 0; k < 3; ++k) vx_pell_PELL_DrawStyle[STYLE_BACK_TARGET + k] = HueChannel(hue, saturation, brightness, k);
+  for (int k = 0; k < 3; ++k)
+    vx_pell_PELL_DrawStyle[STYLE_BACK_TARGET + k] = HueChannel(hue, saturation, brightness, k);
   vx_pell_PELL_DrawStyle[STYLE_BACK_ALPHA] = 1;
 }
 

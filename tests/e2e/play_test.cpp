@@ -63,9 +63,9 @@ TEST_F(RealGameTest, PlaysARunAndTheNextStartReadsItBack) {
 
     const StateRecord record = State();
     ASSERT_EQ(record.problem, "");
-    EXPECT_EQ(record.Setting(5), start) << "play count, carried on from the last start";
-    EXPECT_EQ(record.Setting(6), 507);
-    EXPECT_EQ(record.Setting(100), 1) << "loading screen's mark";
+    EXPECT_EQ(record.Setting(SET_PLAYS), start) << "play count, carried on from the last start";
+    EXPECT_EQ(record.Setting(SET_GAME), 507);
+    EXPECT_EQ(record.Setting(SET_LOADED), 1) << "loading screen's mark";
     // Normal owns scores 40-59: best five, then the recent five.
     const int newest = record.Score(45);
     EXPECT_GE(newest, 0);
@@ -247,7 +247,7 @@ TEST_F(RealGameTest, StartsOverAStateFileOfRandomBytes) {
   if (HasFatalFailure()) return;
   const StateRecord record = State();
   EXPECT_EQ(record.problem, "");
-  EXPECT_EQ(record.Setting(0), 7) << "default music volume";
+  EXPECT_EQ(record.Setting(SET_MUSIC), 7) << "default music volume";
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "audio/audio.h"
 #include "game/globals.h"
 #include "game/objects.h"
-#include "game/replay.h"
+#include "replay/replay.h"
 #include "game/world.h"
 #include "shell/globals.h"
 #include "toolkit/globals.h"
@@ -50,7 +50,7 @@ class GameTest : public ::testing::Test {
     vx_pell_ResetGrid();
     vx_pell_ResetObjs();
     vx_pell_ResetParticles();
-    vx_pell_plr[13] = -1e9f;
+    vx_pell_plr[PLR_SPAWN_TIMER] = -1e9f;
   }
   void Block(int row, int col, float strength = 10, float frame = 0) {
     vx_pell_grid[static_cast<size_t>(vx_game_Cell(row, col))] = strength;
@@ -107,15 +107,15 @@ class GameTest : public ::testing::Test {
   std::vector<Sprite> Images(int slot) const {
     std::vector<Sprite> out;
     for (int k = 0; k < vx_pell_Sprtup; ++k) {
-      const float* r = &vx_pell_PELL_Draw[static_cast<size_t>(20 * k)];
-      if (r[9] == 1 && r[10] == slot)
-        out.push_back({slot, static_cast<int>(r[13]), r[11], r[12], r[4], r[5]});
+      const float* r = &vx_pell_PELL_Draw[static_cast<size_t>(kRecordFloats * k)];
+      if (r[REC_KIND] == SPRITE_IMAGE && r[REC_SLOT] == slot)
+        out.push_back({slot, static_cast<int>(r[REC_FRAME]), r[REC_X], r[REC_Y], r[REC_SCALE_X], r[REC_SCALE_Y]});
     }
     return out;
   }
   // The character is the last sprite the step draws from the sprite sheet.
   Sprite CharacterSprite() const {
-    std::vector<Sprite> s = Images(3);
+    std::vector<Sprite> s = Images(IMG_SPRITES);
     return s.empty() ? Sprite{0, -1, 0, 0, 0, 0} : s.back();
   }
   // Text written with a font in slot 99 (no image needed: the glyph
@@ -126,7 +126,7 @@ class GameTest : public ::testing::Test {
   }
   std::string Glyphs() const {
     std::string s;
-    for (const Sprite& g : Images(99)) s += static_cast<char>(g.frame + 32);
+    for (const Sprite& g : Images(IMG_FONT)) s += static_cast<char>(g.frame + 32);
     return s;
   }
 

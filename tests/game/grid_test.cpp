@@ -26,7 +26,7 @@ class Grid : public GameTest {
     Step();
   }
   std::vector<Sprite> Blocks() {
-    std::vector<Sprite> all = Images(1), cracked = Images(2);
+    std::vector<Sprite> all = Images(IMG_BLOCKS), cracked = Images(IMG_CRACKED);
     all.insert(all.end(), cracked.begin(), cracked.end());
     return all;
   }
@@ -34,7 +34,7 @@ class Grid : public GameTest {
 
 TEST_F(Grid, AStackOverAGapSettlesOneBlockPerUpdateLowestFirst) {
   for (int r : {19, 20, 21, 23, 24}) Block(r, 3);  // the gap is row 22
-  Listen(6);
+  Listen(SFX_CHIME);
   const float expected[][6] = {
       // rows 19..23 after each update, then the settling sounds
       {10, 10, 0, 10, 10, 1},
@@ -84,7 +84,7 @@ TEST_F(Grid, StrengthChoosesTheLookAndBelowOneTheBlockIsCleared) {
       // A negative one does not drop.
       {-3, true, 0, 21, 0, 0, 0},
   };
-  Listen(6);
+  Listen(SFX_CHIME);
   for (const Case& c : cases) {
     const int col = 10;
     for (int r = 0; r <= 24; ++r) Strength(r, col) = 0;

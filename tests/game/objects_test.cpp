@@ -15,9 +15,9 @@ using game_fixture::RoofTest;
 
 class Objects : public RoofTest {
  protected:
-  float GrabX() { return P()[1]; }
-  float GrabY() { return P()[2] - f.C; }
-  int State(int slot) { return static_cast<int>(Obj(slot)[0]); }
+  float GrabX() { return P()[PLR_X]; }
+  float GrabY() { return P()[PLR_Y] - f.C; }
+  int State(int slot) { return static_cast<int>(Obj(slot)[OBJ_STATE]); }
   int Count(int kind) {
     int n = 0;
     for (int s = 0; s < 251; ++s) n += vx_pell_part[static_cast<size_t>(10 * s)] == kind;
@@ -31,8 +31,8 @@ TEST_F(Objects, DropIntervalsShrinkPerDifficultyDownTo35) {
   } cases[] = {{1, 26}, {2, 13}, {3, 9}};
   for (const Case& c : cases) {
     vx_pell_PELL_GameType = c.type;
-    P()[13] = 200;
-    P()[14] = 240;
+    P()[PLR_SPAWN_TIMER] = 200;
+    P()[PLR_SPAWN_INTERVAL] = 240;
     std::vector<int> gaps;
     int since = 0, floorAt = 0;
     while (gaps.size() < 40) {
@@ -50,8 +50,8 @@ TEST_F(Objects, DropIntervalsShrinkPerDifficultyDownTo35) {
         EXPECT_LT(o[4], 3);
         gaps.push_back(since);
         since = 0;
-        Obj(0)[0] = OBJ_FREE;
-        if (floorAt == 0 && P()[14] == 35) floorAt = static_cast<int>(gaps.size());
+        Obj(0)[OBJ_STATE] = OBJ_FREE;
+        if (floorAt == 0 && P()[PLR_SPAWN_INTERVAL] == 35) floorAt = static_cast<int>(gaps.size());
       }
     }
     EXPECT_EQ(floorAt, c.dropsToFloor) << "type " << c.type;
@@ -77,20 +77,20 @@ TEST(Dropper, TheFirstObjectOfARunDropsOnUpdate41) {
 TEST_F(Objects, AFullTableDelaysTheDropToTheFirstFreeSlot) {
   for (int s = 0; s <= 100; ++s) Place(s, OBJ_ARMED, 0, 0, 1000);
   EXPECT_EQ(vx_pell_FreeObj(100, 10), -1);
-  P()[13] = 0;
-  P()[14] = 240;
+  P()[PLR_SPAWN_TIMER] = 0;
+  P()[PLR_SPAWN_INTERVAL] = 240;
   for (int i = 0; i < 300; ++i) vx_game_Dropper(f);
-  EXPECT_EQ(P()[13], 300);  // the timer ran on
-  Obj(7)[0] = OBJ_FREE;
+  EXPECT_EQ(P()[PLR_SPAWN_TIMER], 300);  // the timer ran on
+  Obj(7)[OBJ_STATE] = OBJ_FREE;
   vx_game_Dropper(f);
   EXPECT_EQ(State(7), OBJ_FALLING);
-  EXPECT_EQ(P()[13], 0);
+  EXPECT_EQ(P()[PLR_SPAWN_TIMER], 0);
 
   vx_pell_ResetObjs();
-  for (int s = 0; s < 5; ++s) Obj(s)[0] = OBJ_FALLING;
+  for (int s = 0; s < 5; ++s) Obj(s)[OBJ_STATE] = OBJ_FALLING;
   EXPECT_EQ(vx_pell_FreeObj(100, 10), 50);
   // A search past the array finds nothing instead of reading beyond it.
-  for (int s = 0; s <= 100; ++s) Obj(s)[0] = OBJ_FALLING;
+  for (int s = 0; s <= 100; ++s) Obj(s)[OBJ_STATE] = OBJ_FALLING;
   EXPECT_EQ(vx_pell_FreeObj(10, 1 << 30), -1);
   EXPECT_EQ(vx_pell_FreeObj(10, -10), -1);
 }
@@ -102,14 +102,14 @@ TEST_F(Objects, AnObjectWithinOneAndAHalfCellsIsGrabbedAndItsFuseStops) {
   } cases[] = {
       {1.4f, 0, true}, {-1.4f, 1.4f, true}, {1.6f, 0, false}, {0, -1.6f, false}, {0, 1.5f, false},
   };
-  Listen(5);
+  Listen(SFX_GRAB);
   for (const Case& c : cases) {
     Place(0, OBJ_ARMED, GrabX() + c.dx * f.C, GrabY() + c.dy * f.C, 100);
     Plays();
     Step();
     EXPECT_EQ(State(0), c.grabbed ? OBJ_GRABBED : OBJ_ARMED) << c.dx << "," << c.dy;
     EXPECT_EQ(Plays(), c.grabbed ? 1 : 0);
-    EXPECT_EQ(Obj(0)[5], c.grabbed ? 100 : 99);
+    EXPECT_EQ(Obj(0)[OBJ_TIMER], c.grabbed ? 100 : 99);
     if (c.grabbed) {
       EXPECT_EQ(CharacterSprite().frame, 19);
       Step(0, 300);  // long past its fuse: pulled in and collected, never exploded
@@ -122,7 +122,7 @@ TEST_F(Objects, AnObjectWithinOneAndAHalfCellsIsGrabbedAndItsFuseStops) {
 
 TEST_F(Objects, ACollectedObjectIsScored19UpdatesAfterIntakeAndFreed11Later) {
   Place(0, OBJ_GRABBED, GrabX(), GrabY() - 10);
-  Listen(3);
+  Listen(SFX_TAKEN_IN);
   int intake = -1;
   for (int u = 0; u < 40 && intake < 0; ++u) {
     Step();
@@ -131,13 +131,13 @@ TEST_F(Objects, ACollectedObjectIsScored19UpdatesAfterIntakeAndFreed11Later) {
   }
   ASSERT_GE(intake, 0);
   EXPECT_EQ(Plays(), 1);
-  EXPECT_EQ(Obj(0)[5], 1);  // counts its first update at once
+  EXPECT_EQ(Obj(0)[OBJ_TIMER], 1);  // counts its first update at once
 
   for (int k = 1; k <= 31; ++k) {
     Step();
-    EXPECT_EQ(P()[50], k >= 19 ? 10 : 0) << k;
-    EXPECT_EQ(P()[52], k >= 19 ? 1 : 0) << k;
-    EXPECT_EQ(Images(3).size(), 1u) << "only the character: a collected object is not drawn";
+    EXPECT_EQ(P()[PLR_SCORE], k >= 19 ? 10 : 0) << k;
+    EXPECT_EQ(P()[PLR_COLLECTED], k >= 19 ? 1 : 0) << k;
+    EXPECT_EQ(Images(IMG_SPRITES).size(), 1u) << "only the character: a collected object is not drawn";
     const int busyFrame = k < 16 ? 19 : k <= 30 ? 20 : -1;
     if (busyFrame > 0) {
       EXPECT_EQ(CharacterSprite().frame, busyFrame) << k;
@@ -152,24 +152,24 @@ TEST_F(Objects, ACollectedObjectIsScored19UpdatesAfterIntakeAndFreed11Later) {
 }
 
 TEST_F(Objects, AnObjectHeldAtTheGrabPointInTheAirIsTakenInOnTheFirstUpdateAfterLanding) {
-  P()[7] = -12;  // just arriving from a fall
+  P()[PLR_GROUND] = -12;  // just arriving from a fall
   Place(0, OBJ_GRABBED, GrabX(), GrabY());
   Step();
   EXPECT_EQ(State(0), OBJ_GRABBED);
-  EXPECT_EQ(P()[7], 3);  // landed in this update
+  EXPECT_EQ(P()[PLR_GROUND], 3);  // landed in this update
   Step();
   EXPECT_EQ(State(0), OBJ_COLLECTED);
 }
 
 TEST_F(Objects, WhilePullingInTheCharacterNeitherSteersNorJumpsAndSlidesToAStop) {
   Step(REPLAY_RIGHT, 5);
-  ASSERT_EQ(P()[3], 2);
+  ASSERT_EQ(P()[PLR_DX], 2);
   Place(0, OBJ_GRABBED, GrabX() + 20, GrabY() - 30);
   std::vector<float> speeds;
   for (int i = 0; i < 16; ++i) {
     Step(REPLAY_LEFT | REPLAY_JUMP);
-    speeds.push_back(P()[3]);
-    EXPECT_NE(P()[4], -14);
+    speeds.push_back(P()[PLR_DX]);
+    EXPECT_NE(P()[PLR_DY], -14);
   }
   EXPECT_NEAR(speeds[0], 1.85f, 1e-5);  // 0.15 less per update on a roof
   EXPECT_NEAR(speeds[5], 1.1f, 1e-5);
@@ -177,17 +177,17 @@ TEST_F(Objects, WhilePullingInTheCharacterNeitherSteersNorJumpsAndSlidesToAStop)
 }
 
 TEST_F(Objects, ArmedObjectsBurnFor240UpdatesThenExplode) {
-  Listen(1);
+  Listen(SFX_EXPLOSION);
   Place(0, OBJ_FALLING, CentreX(25), Top(20) - 1);
-  Obj(0)[4] = 2;
+  Obj(0)[OBJ_DY] = 2;
   Step();  // lands
   ASSERT_EQ(State(0), OBJ_ARMED);
-  EXPECT_EQ(Obj(0)[5], 239);
+  EXPECT_EQ(Obj(0)[OBJ_TIMER], 239);
   std::set<int> frames;
   for (int u = 1; u < 240; ++u) {
     Step();
     ASSERT_EQ(State(0), OBJ_ARMED) << u;
-    const int frame = Images(3).front().frame, timer = static_cast<int>(Obj(0)[5]);
+    const int frame = Images(IMG_SPRITES).front().frame, timer = static_cast<int>(Obj(0)[OBJ_TIMER]);
     frames.insert(frame);
     if (timer == 31) {
       EXPECT_EQ(frame, 4);
@@ -212,15 +212,15 @@ TEST_F(Objects, AnArmedObjectSinksIntoAGapThreePixelsPerUpdate) {
   for (int k = 1; k <= 50; ++k) {
     Step();
     const float expected = std::min(CentreY(15) + 3 * k, 514.0f);  // stops once its point lies in row 20
-    ASSERT_EQ(Obj(0)[2], expected) << k;
-    ASSERT_EQ(Obj(0)[5], 200 - k);
+    ASSERT_EQ(Obj(0)[OBJ_Y], expected) << k;
+    ASSERT_EQ(Obj(0)[OBJ_TIMER], 200 - k);
   }
 }
 
 TEST_F(Objects, ExplosionStrengthFallsOffWithDistance) {
   Floor(8, 0, 31);
   Stand(CentreX(31), 8);
-  Listen(1);
+  Listen(SFX_EXPLOSION);
   const int rr = 16, cc = 15;
   for (int blast = 1; blast <= 2; ++blast) {
     Place(0, OBJ_ARMED, CentreX(cc), CentreY(rr), 0);

@@ -29,9 +29,9 @@ TEST_F(Particles, TheRingsTwoHundredAndFiftyFirstParticleOverwritesTheFirst) {
   vx_pell_PELL_Partto = 17;
   for (int i = 0; i < 251; ++i) vx_pell_ThrowParticle(static_cast<float>(i), 0, PART_DEBRIS, 1, 0, 0);
   EXPECT_EQ(vx_pell_PELL_Partto, 18);
-  EXPECT_EQ(Part(18)[1], 250);  // the first went here and is gone
-  EXPECT_EQ(Part(19)[1], 1);
-  EXPECT_EQ(Part(250)[0], 0);  // visited, never filled
+  EXPECT_EQ(Part(18)[PT_X], 250);  // the first went here and is gone
+  EXPECT_EQ(Part(19)[PT_X], 1);
+  EXPECT_EQ(Part(250)[PT_KIND], 0);  // visited, never filled
 }
 
 TEST_F(Particles, AThrowSetsItsSpeedFromTheAngle) {
@@ -56,24 +56,24 @@ TEST_F(Particles, AThrowSetsItsSpeedFromTheAngle) {
 TEST_F(Particles, AScoreNumberRisesFasterUpToItsLimitAndEndsOnItsFiftyFirstUpdate) {
   vx_pell_Gimme(10, 400, 250, 1);
   const int slot = vx_pell_PELL_Partto;
-  EXPECT_EQ(Part(slot)[0], PART_NUMBER);
-  EXPECT_EQ(Part(slot)[8], 10);
-  EXPECT_EQ(Part(slot)[9], 3);  // yellow
+  EXPECT_EQ(Part(slot)[PT_KIND], PART_NUMBER);
+  EXPECT_EQ(Part(slot)[PT_VALUE], 10);
+  EXPECT_EQ(Part(slot)[PT_COLOUR], 3);  // yellow
   for (int u = 1; u <= 51; ++u) {
     Advance();
     if (u == 10) {
-      EXPECT_NEAR(Part(slot)[4], -0.2f, 1e-6);
+      EXPECT_NEAR(Part(slot)[PT_DY], -0.2f, 1e-6);
     }
     if (u >= 18 && u <= 50) {
-      ASSERT_EQ(Part(slot)[4], -0.35f) << u;
+      ASSERT_EQ(Part(slot)[PT_DY], -0.35f) << u;
     }
     if (u == 50) {
-      EXPECT_EQ(Part(slot)[0], PART_NUMBER);
-      EXPECT_GT(Part(slot)[7], 0);
+      EXPECT_EQ(Part(slot)[PT_KIND], PART_NUMBER);
+      EXPECT_GT(Part(slot)[PT_LIFE], 0);
     }
   }
-  EXPECT_EQ(Part(slot)[0], 0);
-  EXPECT_LT(Part(slot)[2], 250 - 14);
+  EXPECT_EQ(Part(slot)[PT_KIND], 0);
+  EXPECT_LT(Part(slot)[PT_Y], 250 - 14);
 }
 
 TEST_F(Particles, GimmeScoresForPlayersOneToSevenAndShowsANumberUnlessAsked) {
@@ -110,14 +110,14 @@ TEST_F(Particles, SparklesGrowAndDebrisBelowTheScreenIsFreed) {
   vx_pell_ThrowParticle(400, static_cast<float>(vx_pell_jscrh + 127), PART_DEBRIS, 2, 180, 2);
   const int debris = vx_pell_PELL_Partto;
   Advance();
-  EXPECT_EQ(Images(72).front().sx, 1);
-  EXPECT_EQ(Part(debris)[0], 0) << "below the screen with life left";
-  EXPECT_GT(Part(debris)[7], 0.9f);
+  EXPECT_EQ(Images(IMG_SMOKE).front().sx, 1);
+  EXPECT_EQ(Part(debris)[PT_KIND], 0) << "below the screen with life left";
+  EXPECT_GT(Part(debris)[PT_LIFE], 0.9f);
   float last = 0;
   int updates = 1;
-  while (Part(sparkle)[0] != 0 && updates < 100) {
+  while (Part(sparkle)[PT_KIND] != 0 && updates < 100) {
     Advance();
-    last = Images(72).front().sx;
+    last = Images(IMG_SMOKE).front().sx;
     ++updates;
   }
   EXPECT_EQ(updates, 51);
@@ -141,7 +141,7 @@ TEST_F(Particles, StarsDriftWithTheirDepthAndWrapRoundTheScreen) {
     EXPECT_NEAR(star[1], was[1] + 0.25f * was[3], 1e-4) << s;
     EXPECT_EQ(star[2], was[2]);
   }
-  EXPECT_EQ(Images(74).size(), 251u);
+  EXPECT_EQ(Images(IMG_STARS).size(), 251u);
 
   vx_pell_DoStars(-5000, 0, 0);  // every star pushed off the left side
   for (int s = 0; s < 251; ++s) {

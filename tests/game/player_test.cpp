@@ -13,14 +13,14 @@ using game_fixture::RoofTest;
 
 class Character : public RoofTest {
  protected:
-  bool Jumped() { return P()[4] == -14; }
+  bool Jumped() { return P()[PLR_DY] == -14; }
   // How far each update moves the character with these keys held.
   std::vector<float> Moves(const std::vector<int>& keys) {
     std::vector<float> out;
     for (int held : keys) {
-      const float x = P()[1];
+      const float x = P()[PLR_X];
       Step(held);
-      out.push_back(P()[1] - x);
+      out.push_back(P()[PLR_X] - x);
     }
     return out;
   }
@@ -32,37 +32,37 @@ TEST_F(Character, WalkingSpeedsFromTheHeldKeyAndTheRunOnAfterRelease) {
   const float expected[] = {1.6f, 3.8f, 4, 4, 4, 4, 4, 4, 4, 3, 2, 1, 0, 0};
   const std::vector<float> moves = Moves(keys);
   for (size_t i = 0; i < moves.size(); ++i) EXPECT_NEAR(moves[i], expected[i], 1e-4) << "update " << i;
-  EXPECT_EQ(P()[5], 1);  // facing right
+  EXPECT_EQ(P()[PLR_FACING], 1);  // facing right
   const std::vector<float> back = Moves({REPLAY_LEFT});
   EXPECT_NEAR(back[0], -1.6f, 1e-4);
-  EXPECT_EQ(P()[5], -1);
+  EXPECT_EQ(P()[PLR_FACING], -1);
   EXPECT_LT(CharacterSprite().sx, 0);  // mirrored sprite
-  EXPECT_EQ(P()[2], Top(20) - 2);  // walking on the roof does not change the height
+  EXPECT_EQ(P()[PLR_Y], Top(20) - 2);  // walking on the roof does not change the height
 }
 
 TEST_F(Character, AJumpRisesAbout138PixelsAndTwoAreAvailableAfterLanding) {
-  const float ground = P()[2];
+  const float ground = P()[PLR_Y];
   Step(REPLAY_JUMP);
   EXPECT_TRUE(Jumped());
-  EXPECT_EQ(P()[17], 1);
+  EXPECT_EQ(P()[PLR_JUMPS], 1);
   float highest = ground;
   int update = 0;
   do {
     Step();
-    highest = std::min(highest, P()[2]);
-  } while (P()[7] != 3 && ++update < 100);
+    highest = std::min(highest, P()[PLR_Y]);
+  } while (P()[PLR_GROUND] != 3 && ++update < 100);
   EXPECT_NEAR(ground - highest, 137.75f, 0.01f);
   // Back on the roof: feet less than 4 pixels above its top edge.
-  EXPECT_LT(P()[2], Top(20));
-  EXPECT_GE(P()[2], Top(20) - 4);
-  EXPECT_EQ(P()[17], 2);
+  EXPECT_LT(P()[PLR_Y], Top(20));
+  EXPECT_GE(P()[PLR_Y], Top(20) - 4);
+  EXPECT_EQ(P()[PLR_JUMPS], 2);
 
   // Up, and again in the air; a third press is refused.
   Step(REPLAY_JUMP);
   Step();
   Step(REPLAY_JUMP);
   EXPECT_TRUE(Jumped());
-  EXPECT_EQ(P()[17], 0);
+  EXPECT_EQ(P()[PLR_JUMPS], 0);
   Step();
   Step(REPLAY_JUMP);
   EXPECT_FALSE(Jumped());
@@ -73,7 +73,7 @@ TEST_F(Character, AJumpRisesAbout138PixelsAndTwoAreAvailableAfterLanding) {
     if (Jumped()) jumps = 1;
   }
   EXPECT_EQ(jumps, 1);
-  EXPECT_GE(P()[2], ground - 14);  // it jumped from the roof
+  EXPECT_GE(P()[PLR_Y], ground - 14);  // it jumped from the roof
 }
 
 TEST_F(Character, AHeldJumpButtonDoesNotJumpAgainAfterLanding) {
@@ -83,7 +83,7 @@ TEST_F(Character, AHeldJumpButtonDoesNotJumpAgainAfterLanding) {
     jumps += Jumped();
   }
   EXPECT_EQ(jumps, 1);
-  EXPECT_EQ(P()[7], 3);  // on the roof, button still held
+  EXPECT_EQ(P()[PLR_GROUND], 3);  // on the roof, button still held
   Step();
   Step(REPLAY_JUMP);
   EXPECT_TRUE(Jumped());
@@ -107,8 +107,8 @@ TEST_F(Character, WalkingOffARoofKeepsTwoJumpsAndJumpingOffKeepsOne) {
       ASSERT_TRUE(Jumped());
     }
     // Right, until the character is past the edge and in the air.
-    for (int i = 0; i < 40 && !(P()[1] > 16 * f.C + 8 && P()[7] < 1); ++i) Step(REPLAY_RIGHT);
-    ASSERT_LT(P()[7], 1) << "still on the roof";
+    for (int i = 0; i < 40 && !(P()[PLR_X] > 16 * f.C + 8 && P()[PLR_GROUND] < 1); ++i) Step(REPLAY_RIGHT);
+    ASSERT_LT(P()[PLR_GROUND], 1) << "still on the roof";
     int jumps = 0;
     for (int press = 0; press < 3; ++press) {
       Step(REPLAY_RIGHT | REPLAY_JUMP);
@@ -128,23 +128,23 @@ TEST_F(Character, WallsStopTheCharacterTwoToSixPixelsFromATower) {
   for (const Case& c : cases) {
     Stand(c.start, 20);
     Step(c.key, 60);
-    const float gap = c.key == REPLAY_RIGHT ? 10 * f.C - P()[1] : P()[1] - 11 * f.C;
+    const float gap = c.key == REPLAY_RIGHT ? 10 * f.C - P()[PLR_X] : P()[PLR_X] - 11 * f.C;
     EXPECT_GE(gap, 2) << c.start;
     EXPECT_LE(gap, 6) << c.start;
-    EXPECT_EQ(P()[3], 0);
+    EXPECT_EQ(P()[PLR_DX], 0);
   }
 }
 
 TEST_F(Character, FallingBelowTheScreenStartsTheBannerAndTheFallGoesOn) {
   Clear();
-  P()[1] = 400;
-  P()[2] = 300;
-  P()[4] = 0;
-  P()[7] = -1;
+  P()[PLR_X] = 400;
+  P()[PLR_Y] = 300;
+  P()[PLR_DY] = 0;
+  P()[PLR_GROUND] = -1;
   const float limit = static_cast<float>(vx_pell_jscrh + 64);
-  float before = P()[2];
+  float before = P()[PLR_Y];
   for (int i = 0; i < 200 && vx_pell_PELL_EndofGame == 0; ++i) {
-    before = P()[2];
+    before = P()[PLR_Y];
     Step();
     if (vx_pell_PELL_EndofGame == 0) {
       ASSERT_LE(before, limit);
@@ -154,13 +154,13 @@ TEST_F(Character, FallingBelowTheScreenStartsTheBannerAndTheFallGoesOn) {
   EXPECT_GT(before, limit);
   EXPECT_EQ(vx_pell_PELL_EndReason, 0);
   // No control any more: keys neither steer nor jump; it keeps falling.
-  const float x = P()[1];
+  const float x = P()[PLR_X];
   for (int i = 0; i < 20; ++i) {
-    const float y = P()[2];
+    const float y = P()[PLR_Y];
     Step(REPLAY_LEFT | (i % 2 ? REPLAY_JUMP : 0));
-    EXPECT_GT(P()[2], y);
+    EXPECT_GT(P()[PLR_Y], y);
   }
-  EXPECT_EQ(P()[1], x);
+  EXPECT_EQ(P()[PLR_X], x);
   EXPECT_EQ(vx_pell_PELL_EndReason, 0);
 }
 
@@ -168,22 +168,22 @@ TEST_F(Character, FallingBelowTheScreenStartsTheBannerAndTheFallGoesOn) {
 // and a jump pressed on that very update is refused like any later one.
 TEST_F(Character, AJumpPressedAsTheCharacterFallsOutIsRefused) {
   Clear();
-  P()[1] = 400;
-  P()[2] = 300;
-  P()[4] = 0;
-  P()[7] = -1;
-  P()[17] = 2;  // jumps left: only the end of the run can refuse it
-  Listen(2);
+  P()[PLR_X] = 400;
+  P()[PLR_Y] = 300;
+  P()[PLR_DY] = 0;
+  P()[PLR_GROUND] = -1;
+  P()[PLR_JUMPS] = 2;  // jumps left: only the end of the run can refuse it
+  Listen(SFX_JUMP);
   const float limit = static_cast<float>(vx_pell_jscrh + 64);
-  for (int i = 0; i < 200 && P()[2] <= limit; ++i) Step();
+  for (int i = 0; i < 200 && P()[PLR_Y] <= limit; ++i) Step();
   ASSERT_EQ(vx_pell_PELL_EndofGame, 0);
-  ASSERT_GT(P()[2], limit) << "this update ends the run";
+  ASSERT_GT(P()[PLR_Y], limit) << "this update ends the run";
   Plays();
   Step(REPLAY_JUMP);
   EXPECT_GT(vx_pell_PELL_EndofGame, 0);
   EXPECT_EQ(Plays(), 0) << "no jump sound";
-  EXPECT_GT(P()[4], 0) << "still falling";
-  EXPECT_EQ(P()[17], 2) << "no jump spent";
+  EXPECT_GT(P()[PLR_DY], 0) << "still falling";
+  EXPECT_EQ(P()[PLR_JUMPS], 2) << "no jump spent";
 }
 
 }  // namespace

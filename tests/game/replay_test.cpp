@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/globals.h"
-#include "game/replay.h"
+#include "replay/replay.h"
 #include "host/globals.h"
 #include "shell/globals.h"
 

@@ -23,9 +23,11 @@ std::ostream& operator<<(std::ostream& out, const Cell& c) { return out << "(" <
 class Resize : public GameTest {
  protected:
   Cell At(float x, float y) const { return {vx_game_Column(f, x), vx_game_Row(f, y)}; }
-  Cell Feet() { return At(P()[1], P()[2]); }
-  Cell Roof() { return At(P()[1], P()[2] + 4); }  // the cell the landing test stands on
-  bool OnTheRoof(const Cell& roof) { return P()[7] > 0 && Roof() == roof && Strength(roof.row, roof.column) > 0; }
+  Cell Feet() { return At(P()[PLR_X], P()[PLR_Y]); }
+  Cell Roof() { return At(P()[PLR_X], P()[PLR_Y] + 4); }  // the cell the landing test stands on
+  bool OnTheRoof(const Cell& roof) {
+    return P()[PLR_GROUND] > 0 && Roof() == roof && Strength(roof.row, roof.column) > 0;
+  }
 
   // The window's new size reaches the game the way a render passes it on,
   // and the next step takes the field over.
@@ -54,22 +56,22 @@ TEST_F(Resize, TheSceneFollowsTheWindowAndTheRunGoesOn) {
     // Objects in the air well away from the character and one armed on the
     // floor's roof far from it; debris in flight.
     Place(0, OBJ_FALLING, f.W * 0.11f, f.T + 1.3f * f.C);
-    Obj(0)[3] = 0.4f * f.C / 25;
-    Obj(0)[4] = 2.5f * f.C / 25;
+    Obj(0)[OBJ_DX] = 0.4f * f.C / 25;
+    Obj(0)[OBJ_DY] = 2.5f * f.C / 25;
     Place(1, OBJ_FALLING, f.W * 0.83f, f.T + 5.7f * f.C);
     Place(2, OBJ_ARMED, f.W * 0.95f, Top(18) + 0.3f * f.C, 400);
     for (int i = 0; i < 5; ++i) vx_pell_ThrowParticle(f.W * 0.2f + 37 * i, f.T + 7.4f * f.C, PART_DEBRIS, 2, 90, 0);
 
     const Cell feet = Feet(), feetRoof = Roof();
     std::vector<Cell> objects, particles;
-    for (int s = 0; s < 3; ++s) objects.push_back(At(Obj(s)[1], Obj(s)[2]));
+    for (int s = 0; s < 3; ++s) objects.push_back(At(Obj(s)[OBJ_X], Obj(s)[OBJ_Y]));
     for (int s = 0; s < 250; ++s)
       if (vx_pell_part[10 * s] > 0) particles.push_back(At(vx_pell_part[10 * s + 1], vx_pell_part[10 * s + 2]));
 
     Window(w.w, w.h);
     EXPECT_EQ(Feet(), feet);
     EXPECT_EQ(Roof(), feetRoof);
-    for (int s = 0; s < 3; ++s) EXPECT_EQ(At(Obj(s)[1], Obj(s)[2]), objects[s]) << "object " << s;
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(At(Obj(s)[OBJ_X], Obj(s)[OBJ_Y]), objects[s]) << "object " << s;
     size_t k = 0;
     for (int s = 0; s < 250; ++s) {
       if (vx_pell_part[10 * s] == 0) continue;
@@ -82,8 +84,8 @@ TEST_F(Resize, TheSceneFollowsTheWindowAndTheRunGoesOn) {
       ASSERT_EQ(vx_pell_PELL_EndofGame, 0) << "update " << i;
       ASSERT_TRUE(OnTheRoof(roof)) << "update " << i;
     }
-    EXPECT_EQ(Obj(2)[0], OBJ_ARMED) << "the armed object stays where it landed";
-    EXPECT_EQ(At(Obj(2)[1], Obj(2)[2]), objects[2]);
+    EXPECT_EQ(Obj(2)[OBJ_STATE], OBJ_ARMED) << "the armed object stays where it landed";
+    EXPECT_EQ(At(Obj(2)[OBJ_X], Obj(2)[OBJ_Y]), objects[2]);
   }
 
   // Ten seconds more: objects land and explode, the character stays put.

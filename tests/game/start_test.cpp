@@ -46,10 +46,10 @@ TEST(City, TowersStandFromRowTenAndTheOtherColumnsHaveFourToNineBlocks) {
 
 TEST(City, StartValuesOfTheRun) {
   c_Replay run(77, 3);
-  EXPECT_EQ(vx_pell_PELL_GameMode, 10);
+  EXPECT_EQ(vx_pell_PELL_GameMode, MODE_RUN);
   EXPECT_EQ(vx_pell_plr[1], 400);  // the middle of 800 x 600, in the air
   EXPECT_EQ(vx_pell_plr[2], 300);
-  EXPECT_EQ(vx_pell_plr[13], 200);
+  EXPECT_EQ(vx_pell_plr[PLR_SPAWN_TIMER], 200);
   EXPECT_EQ(vx_pell_plr[14], 240);
   EXPECT_EQ(vx_pell_plr[15], 240);
   EXPECT_EQ(vx_pell_PELL_LastTune, String("Xcited"));

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
   host->StartGame();
   for (int i = 0; i < 62; ++i) host->UpdateGame();
   for (int i = 0; i < 3; ++i) Press(KEY_DOWN);
-  std::printf("cursor %d%s\n", vx_pell_PELL_MenuPos[1], vx_pell_PELL_MenuPos[1] == 3 ? " on Quit" : "");
+  std::printf("cursor %d%s\n", vx_pell_PELL_MenuPos[POS_MAIN_CURSOR],
+              vx_pell_PELL_MenuPos[POS_MAIN_CURSOR] == 3 ? " on Quit" : "");
   std::fflush(stdout);
   vx_input_device->p_KeyEvent(EVENT_KEY_DOWN, KEY_ENTER);
   host->UpdateGame();

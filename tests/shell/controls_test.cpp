@@ -23,7 +23,10 @@ class ShellControls : public shell_fixture::HostFixture {
     vx_pell_UpdateWorld();
     dev.p_EndUpdate();
   }
-  static float Ch(int index) { return vx_pell_PELL_Control[static_cast<size_t>(index)]; }
+  // A channel of the keyboard block (pad -1) or of joystick pad 0-3.
+  static float Ch(int channel, int pad = -1) {
+    return vx_pell_PELL_Control[static_cast<size_t>(100 * (pad + 1) + channel)];
+  }
 };
 
 // [SECTION] Axes
@@ -31,7 +34,7 @@ class ShellControls : public shell_fixture::HostFixture {
 struct AxisCase {
   const char* name;
   int key;
-  int channel;  // 21 or 22
+  int channel;  // CH_X or CH_Y
   float sign;
 };
 
@@ -41,7 +44,7 @@ TEST_F(ShellControls, HeldKeyRampsTheKeyboardAxisAndLingersInTheMergedOne) {
   const float keyboard[] = {0.4f, 0.8f, 1, 1, 1, 1, 0.75f, 0.5f, 0.25f, 0, 0, 0, 0};
   const float merged[] = {0.4f, 0.95f, 1, 1, 1, 1, 1, 1, 1, 0.75f, 0.5f, 0.25f, 0};
   const AxisCase cases[] = {
-      {"Right", KEY_RIGHT, 21, 1}, {"A", KEY_A, 21, -1}, {"S", KEY_S, 22, 1}, {"keypad 8", KEY_KP_8, 22, -1}};
+      {"Right", KEY_RIGHT, CH_X, 1}, {"A", KEY_A, CH_X, -1}, {"S", KEY_S, CH_Y, 1}, {"keypad 8", KEY_KP_8, CH_Y, -1}};
   for (const AxisCase& c : cases) {
     SCOPED_TRACE(c.name);
     vx_pell_PELL_Control.assign(500, 0.0f);
@@ -49,8 +52,8 @@ TEST_F(ShellControls, HeldKeyRampsTheKeyboardAxisAndLingersInTheMergedOne) {
       Key(c.key, u < 6);
       Update();
       EXPECT_FLOAT_EQ(Ch(c.channel), c.sign * keyboard[u]) << "update " << u;
-      EXPECT_FLOAT_EQ(Ch(100 + c.channel), c.sign * merged[u]) << "update " << u;
-      EXPECT_EQ(Ch(43 - c.channel), 0) << "the other axis";
+      EXPECT_FLOAT_EQ(Ch(c.channel, 0), c.sign * merged[u]) << "update " << u;
+      EXPECT_EQ(Ch(CH_X + CH_Y - c.channel), 0) << "the other axis";
     }
   }
 }
@@ -59,37 +62,37 @@ TEST_F(ShellControls, LeftAndRightTogetherHoldTheAxisWhereItWas) {
   Key(KEY_RIGHT, true);
   Update();
   Update();
-  ASSERT_FLOAT_EQ(Ch(21), 0.8f);
+  ASSERT_FLOAT_EQ(Ch(CH_X), 0.8f);
   Key(KEY_LEFT, true);
   for (int u = 0; u < 3; ++u) {
     Update();
-    EXPECT_FLOAT_EQ(Ch(21), 0.8f) << "update " << u;
-    EXPECT_EQ(Ch(3), 1);
-    EXPECT_EQ(Ch(5), 1);
+    EXPECT_FLOAT_EQ(Ch(CH_X), 0.8f) << "update " << u;
+    EXPECT_EQ(Ch(CH_LEFT), 1);
+    EXPECT_EQ(Ch(CH_RIGHT), 1);
   }
   Key(KEY_LEFT, false);
   Key(KEY_RIGHT, false);
   Update();
-  EXPECT_FLOAT_EQ(Ch(21), 0.55f);
+  EXPECT_FLOAT_EQ(Ch(CH_X), 0.55f);
 }
 
 struct StickCase {
   const char* name;
   float lx, ly, rx, ry;
   int invert11, invert12;
-  float x, y, rightX, rightY;  // channels 21, 22, 31, 32
+  float x, y, rightX, rightY;  // CH_X, CH_Y, CH_RX, CH_RY
   std::vector<int> held;       // direction channels that are 1
 };
 
 TEST_F(ShellControls, SticksPassTheDeadZoneAndOverrideTheAxes) {
   const StickCase cases[] = {
       {"inside the dead zone", 0.2f, 0.25f, 0, 0, 0, 0, 0, 0, 0, 0, {}},
-      {"y outside keeps x as read", 0.2f, 0.35f, 0, 0, 0, 0, 0.2f, 0.35f, 0, 0, {8}},
+      {"y outside keeps x as read", 0.2f, 0.35f, 0, 0, 0, 0, 0.2f, 0.35f, 0, 0, {CH_DOWN}},
       {"x at the edge overrides", 0.3f, 0, 0, 0, 0, 0, 0.3f, 0, 0, 0, {}},
       // Outside the dead zone but not past the override: the axis stays.
       {"y at the edge does not", 0, 0.3f, 0, 0, 0, 0, 0, 0, 0, 0, {}},
-      {"full left", -0.9f, 0, 0, 0, 0, 0, -0.9f, 0, 0, 0, {3}},
-      {"left stick y inverted", 0, 0.5f, 0, 0, 1, 0, 0, -0.5f, 0, 0, {0}},
+      {"full left", -0.9f, 0, 0, 0, 0, 0, -0.9f, 0, 0, 0, {CH_LEFT}},
+      {"left stick y inverted", 0, 0.5f, 0, 0, 1, 0, 0, -0.5f, 0, 0, {CH_UP}},
       {"right stick", 0, 0, 0.5f, -0.1f, 0, 0, 0, 0, 0.5f, -0.1f, {}},
       {"right stick inside", 0, 0, 0.3f, 0.2f, 0, 0, 0, 0, 0, 0, {}},
       {"right stick y inverted", 0, 0, 0, 0.6f, 0, 1, 0, 0, 0, -0.6f, {}},
@@ -98,22 +101,22 @@ TEST_F(ShellControls, SticksPassTheDeadZoneAndOverrideTheAxes) {
   for (const StickCase& c : cases) {
     SCOPED_TRACE(c.name);
     vx_pell_PELL_Control.assign(500, 0.0f);
-    vx_pell_PELL_Set[11] = c.invert11;
-    vx_pell_PELL_Set[12] = c.invert12;
+    vx_pell_PELL_Set[SET_INVERT_LEFT] = c.invert11;
+    vx_pell_PELL_Set[SET_INVERT_RIGHT] = c.invert12;
     fed.Stick(1, 0, c.lx, c.ly);
     fed.Stick(1, 1, c.rx, c.ry);
     Update();
-    const int block = 200;  // joystick 1
-    EXPECT_FLOAT_EQ(Ch(block + 21), c.x);
-    EXPECT_FLOAT_EQ(Ch(block + 22), c.y);
-    EXPECT_FLOAT_EQ(Ch(block + 31), c.rightX);
-    EXPECT_FLOAT_EQ(Ch(block + 32), c.rightY);
-    for (int d : {0, 3, 5, 8}) {
+    const int pad = 1;
+    EXPECT_FLOAT_EQ(Ch(CH_X, pad), c.x);
+    EXPECT_FLOAT_EQ(Ch(CH_Y, pad), c.y);
+    EXPECT_FLOAT_EQ(Ch(CH_RX, pad), c.rightX);
+    EXPECT_FLOAT_EQ(Ch(CH_RY, pad), c.rightY);
+    for (int d : {CH_UP, CH_LEFT, CH_RIGHT, CH_DOWN}) {
       bool want = false;
       for (int h : c.held) want = want || h == d;
-      EXPECT_EQ(Ch(block + d), want ? 1.0f : 0.0f) << "direction channel " << d;
+      EXPECT_EQ(Ch(d, pad), want ? 1.0f : 0.0f) << "direction channel " << d;
     }
-    EXPECT_EQ(Ch(121), 0) << "joystick 1 stays out of the first player's block";
+    EXPECT_EQ(Ch(CH_X, 0), 0) << "joystick 1 stays out of the first player's block";
   }
 }
 
@@ -126,21 +129,21 @@ struct BindingCase {
 
 TEST_F(ShellControls, EveryKeyAndButtonReachesItsChannel) {
   const BindingCase cases[] = {
-      {0, {KEY_UP, KEY_W, KEY_KP_8}, {9}},
-      {3, {KEY_LEFT, KEY_A, KEY_KP_4}, {8}},
-      {5, {KEY_RIGHT, KEY_D, KEY_KP_6}, {10}},
-      {8, {KEY_DOWN, KEY_S, KEY_KP_2, KEY_KP_5}, {11}},
-      {10, {KEY_Z, KEY_J, KEY_SPACE, KEY_ENTER}, {0}},
-      {11, {KEY_X, KEY_K, KEY_CONTROL}, {1}},
-      {12, {KEY_C, KEY_L, KEY_SHIFT}, {2}},
-      {13, {KEY_V, KEY_I}, {3}},
-      {14, {KEY_B, KEY_U}, {4}},
-      {15, {KEY_N, KEY_O}, {5}},
-      {20, {KEY_ESCAPE, KEY_GRAVE, KEY_DELETE, KEY_BACKSPACE}, {6, 7}},
+      {CH_UP, {KEY_UP, KEY_W, KEY_KP_8}, {9}},
+      {CH_LEFT, {KEY_LEFT, KEY_A, KEY_KP_4}, {8}},
+      {CH_RIGHT, {KEY_RIGHT, KEY_D, KEY_KP_6}, {10}},
+      {CH_DOWN, {KEY_DOWN, KEY_S, KEY_KP_2, KEY_KP_5}, {11}},
+      {CH_FIRST, {KEY_Z, KEY_J, KEY_SPACE, KEY_ENTER}, {0}},
+      {CH_SECOND, {KEY_X, KEY_K, KEY_CONTROL}, {1}},
+      {CH_THIRD, {KEY_C, KEY_L, KEY_SHIFT}, {2}},
+      {CH_FOURTH, {KEY_V, KEY_I}, {3}},
+      {CH_FIFTH, {KEY_B, KEY_U}, {4}},
+      {CH_SIXTH, {KEY_N, KEY_O}, {5}},
+      {CH_ESCAPE, {KEY_ESCAPE, KEY_GRAVE, KEY_DELETE, KEY_BACKSPACE}, {6, 7}},
   };
-  const int channels[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 20};
-  auto expectOnly = [&](int block, int channel) {
-    for (int k : channels) EXPECT_EQ(Ch(block + k), k == channel ? 1.0f : 0.0f) << "channel " << k;
+  auto expectOnly = [&](int pad, int channel) {
+    for (const BindingCase& other : cases)
+      EXPECT_EQ(Ch(other.channel, pad), other.channel == channel ? 1.0f : 0.0f) << "channel " << other.channel;
   };
   Connect(3);
   for (const BindingCase& c : cases) {
@@ -148,15 +151,15 @@ TEST_F(ShellControls, EveryKeyAndButtonReachesItsChannel) {
       SCOPED_TRACE("key " + std::to_string(key));
       Key(key, true);
       Update();
-      expectOnly(0, c.channel);
+      expectOnly(-1, c.channel);
       Key(key, false);
     }
     for (int b : c.buttons) {
       SCOPED_TRACE("button " + std::to_string(b));
       fed.Button(2, b, true);
       Update();
-      expectOnly(300, c.channel);
-      expectOnly(0, -1);
+      expectOnly(2, c.channel);
+      expectOnly(-1, -1);
       fed.Button(2, b, false);
     }
   }
@@ -169,17 +172,17 @@ TEST_F(ShellControls, PadsReadTheirBlockAndMixingMergesTheKeyboardIntoTheFirst) 
   Key(KEY_ESCAPE, true);
   Key(KEY_RIGHT, true);
   Update();
-  EXPECT_EQ(Ch(10), 1);
-  EXPECT_EQ(Ch(110), 2);
-  EXPECT_EQ(vx_pell_PlayKey(10), 3) << "keyboard 1 plus the merged block's 2";
-  EXPECT_EQ(vx_pell_PlayKey(10, -1), 2) << "the merged player";
-  EXPECT_EQ(vx_pell_PlayKey(10, 0), 2);
-  EXPECT_EQ(vx_pell_PlayKey(10, 1), 0);
-  EXPECT_EQ(vx_pell_PlayKey(99, -1), 1) << "99 reads channel 20";
-  EXPECT_EQ(vx_pell_PlayKey(99), 2);
+  EXPECT_EQ(Ch(CH_FIRST), 1);
+  EXPECT_EQ(Ch(CH_FIRST, 0), 2);
+  EXPECT_EQ(vx_pell_PlayKey(CH_FIRST), 3) << "keyboard 1 plus the merged block's 2";
+  EXPECT_EQ(vx_pell_PlayKey(CH_FIRST, -1), 2) << "the merged player";
+  EXPECT_EQ(vx_pell_PlayKey(CH_FIRST, 0), 2);
+  EXPECT_EQ(vx_pell_PlayKey(CH_FIRST, 1), 0);
+  EXPECT_EQ(vx_pell_PlayKey(CH_ESCAPE_TOO, -1), 1) << "99 reads channel 20";
+  EXPECT_EQ(vx_pell_PlayKey(CH_ESCAPE_TOO), 2);
   EXPECT_FLOAT_EQ(vx_pell_ControlX(-1, 0), 0.4f);
   EXPECT_EQ(vx_pell_ControlX(1, 0), 0);
-  for (int pad : {-3, 4, 1000, -2147483647 - 1}) EXPECT_EQ(vx_pell_PlayKey(10, pad), 0) << "pad " << pad;
+  for (int pad : {-3, 4, 1000, -2147483647 - 1}) EXPECT_EQ(vx_pell_PlayKey(CH_FIRST, pad), 0) << "pad " << pad;
   for (int channel : {-1, 100, 2147483647}) EXPECT_EQ(vx_pell_PlayKey(channel), 0) << "channel " << channel;
   EXPECT_EQ(vx_pell_ControlX(-2, 0), 0);
   EXPECT_EQ(vx_pell_ControlX(0, 2), 0);
@@ -187,9 +190,9 @@ TEST_F(ShellControls, PadsReadTheirBlockAndMixingMergesTheKeyboardIntoTheFirst) 
   vx_pell_PELL_MixControls = 0;
   vx_pell_PELL_Control.assign(500, 0.0f);
   Update();
-  EXPECT_EQ(Ch(110), 1);
-  EXPECT_EQ(vx_pell_PlayKey(10, -1), 1) << "the keyboard alone";
-  EXPECT_EQ(vx_pell_PlayKey(10), 2);
+  EXPECT_EQ(Ch(CH_FIRST, 0), 1);
+  EXPECT_EQ(vx_pell_PlayKey(CH_FIRST, -1), 1) << "the keyboard alone";
+  EXPECT_EQ(vx_pell_PlayKey(CH_FIRST), 2);
   EXPECT_FLOAT_EQ(vx_pell_ControlX(-1, 0), 0.4f);
   EXPECT_EQ(vx_pell_ControlX(0, 0), 0);
 
@@ -206,10 +209,10 @@ TEST_F(ShellControls, ADisabledJoystickIsSilentAndTheOthersAreNot) {
     fed.Stick(p, 1, 0, 1);
   }
   Update();
-  for (int k = 0; k <= 32; ++k) EXPECT_EQ(Ch(100 + k), 0) << "channel " << k;
-  EXPECT_EQ(Ch(210), 1);
-  EXPECT_EQ(Ch(221), 1);
-  EXPECT_EQ(Ch(232), 1);
+  for (int k = 0; k <= CH_RY; ++k) EXPECT_EQ(Ch(k, 0), 0) << "channel " << k;
+  EXPECT_EQ(Ch(CH_FIRST, 1), 1);
+  EXPECT_EQ(Ch(CH_X, 1), 1);
+  EXPECT_EQ(Ch(CH_RY, 1), 1);
 }
 
 // [SECTION] Pointer
@@ -220,31 +223,31 @@ TEST_F(ShellControls, LowestFingerDownGivesThePointerAndALeftButtonIsFingerZero)
   dev.p_TouchEvent(EVENT_TOUCH_DOWN, 1, 100, 100);
   Update();
   const std::vector<float>& t = vx_pell_PELL_Touch;
-  EXPECT_EQ(t[0], 0);
-  EXPECT_EQ(t[10], 1);
-  EXPECT_EQ(t[11], 50);
-  EXPECT_EQ(t[12], 50);
-  EXPECT_EQ(t[100], 1);
-  EXPECT_EQ(t[101], 50);
-  EXPECT_EQ(t[102], 50);
+  EXPECT_EQ(t[TOUCH_DOWN], 0);
+  EXPECT_EQ(t[10 + TOUCH_DOWN], 1);
+  EXPECT_EQ(t[10 + TOUCH_X], 50);
+  EXPECT_EQ(t[10 + TOUCH_Y], 50);
+  EXPECT_EQ(t[TOUCH_POINTER_DOWN], 1);
+  EXPECT_EQ(t[TOUCH_POINTER_X], 50);
+  EXPECT_EQ(t[TOUCH_POINTER_Y], 50);
   EXPECT_EQ(vx_pell_mdAll, 1);
   EXPECT_EQ(vx_pell_mx, 50);
 
   dev.p_MouseEvent(EVENT_MOUSE_DOWN, 0, 300, 300);
   Update();
-  EXPECT_EQ(t[0], 1);
-  EXPECT_EQ(t[100], 1);
-  EXPECT_EQ(t[101], 150);
-  EXPECT_EQ(t[102], 150);
+  EXPECT_EQ(t[TOUCH_DOWN], 1);
+  EXPECT_EQ(t[TOUCH_POINTER_DOWN], 1);
+  EXPECT_EQ(t[TOUCH_POINTER_X], 150);
+  EXPECT_EQ(t[TOUCH_POINTER_Y], 150);
 
   dev.p_MouseEvent(EVENT_MOUSE_UP, 0, 300, 300);
   dev.p_TouchEvent(EVENT_TOUCH_UP, 1, 100, 100);
   dev.p_MouseEvent(EVENT_MOUSE_MOVE, 0, 31, 41);
   Update();
-  EXPECT_EQ(t[10], 0);
-  EXPECT_EQ(t[11], 50) << "a lifted finger keeps its last position";
-  EXPECT_EQ(t[100], 0);
-  EXPECT_FLOAT_EQ(t[101], 15.5f);
+  EXPECT_EQ(t[10 + TOUCH_DOWN], 0);
+  EXPECT_EQ(t[10 + TOUCH_X], 50) << "a lifted finger keeps its last position";
+  EXPECT_EQ(t[TOUCH_POINTER_DOWN], 0);
+  EXPECT_FLOAT_EQ(t[TOUCH_POINTER_X], 15.5f);
   EXPECT_EQ(vx_pell_mdAll, 0);
   EXPECT_EQ(vx_pell_mx, 15) << "truncated";
   EXPECT_EQ(vx_pell_my, 20);
@@ -323,9 +326,9 @@ TEST_F(ShellControls, PointerTestsSeeOnlyFingersThatAreDown) {
   // The pointer record alone (elements 100-102) is not a finger.
   dev.p_TouchEvent(EVENT_TOUCH_UP, 3, 10, 20);
   Update();
-  vx_pell_PELL_Touch[100] = 1;
-  vx_pell_PELL_Touch[101] = 10;
-  vx_pell_PELL_Touch[102] = 20;
+  vx_pell_PELL_Touch[TOUCH_POINTER_DOWN] = 1;
+  vx_pell_PELL_Touch[TOUCH_POINTER_X] = 10;
+  vx_pell_PELL_Touch[TOUCH_POINTER_Y] = 20;
   EXPECT_EQ(vx_pell_MouseIn(0, 0, 100, 100), 0);
   EXPECT_EQ(vx_pell_MouseIn_Radius(10, 20, 1), 0);
 }
@@ -336,23 +339,23 @@ TEST_F(ShellControls, FunctionKeysToggleOnAHitNotWhileHeld) {
   Key(KEY_F1, true);
   Update();
   EXPECT_EQ(vx_pell_PELL_DebugMode, 1);
-  EXPECT_EQ(vx_pell_PELL_Set[22], 1);
+  EXPECT_EQ(vx_pell_PELL_Set[SET_FRAMERATE], 1);
   Update();
   EXPECT_EQ(vx_pell_PELL_DebugMode, 1) << "still held: no new hit";
   Key(KEY_F1, false);
   Tap(KEY_F1);
   Update();
   EXPECT_EQ(vx_pell_PELL_DebugMode, 0);
-  EXPECT_EQ(vx_pell_PELL_Set[22], 0);
+  EXPECT_EQ(vx_pell_PELL_Set[SET_FRAMERATE], 0);
 
   Tap(KEY_F2);
   Update();
   EXPECT_EQ(vx_pell_PELL_ScreenshotMode, 1);
-  EXPECT_EQ(vx_pell_PELL_Set[23], 1);
+  EXPECT_EQ(vx_pell_PELL_Set[SET_SCREENSHOT], 1);
   Tap(KEY_F2);
   Update();
   EXPECT_EQ(vx_pell_PELL_ScreenshotMode, 0);
-  EXPECT_EQ(vx_pell_PELL_Set[23], 0);
+  EXPECT_EQ(vx_pell_PELL_Set[SET_SCREENSHOT], 0);
 
   // A value loaded from a hand-edited record still toggles without overflow.
   vx_pell_PELL_DebugMode = -2147483647 - 1;
@@ -381,11 +384,11 @@ TEST_F(ShellControls, VolumesAreClampedAndTheMusicGainFollows) {
     float gain;
   } cases[] = {{12, 11, 10, 10, 0.999f}, {10, 10, 10, 10, 0.999f}, {5, 0, 5, 0, 0.4995f}, {-3, -1, 0, 0, 0}};
   for (const Case& c : cases) {
-    vx_pell_PELL_Set[0] = c.music;
-    vx_pell_PELL_Set[1] = c.effects;
+    vx_pell_PELL_Set[SET_MUSIC] = c.music;
+    vx_pell_PELL_Set[SET_SFX] = c.effects;
     Update();
-    EXPECT_EQ(vx_pell_PELL_Set[0], c.musicAfter) << c.music;
-    EXPECT_EQ(vx_pell_PELL_Set[1], c.effectsAfter) << c.effects;
+    EXPECT_EQ(vx_pell_PELL_Set[SET_MUSIC], c.musicAfter) << c.music;
+    EXPECT_EQ(vx_pell_PELL_Set[SET_SFX], c.effectsAfter) << c.effects;
     float gain = -1;
     alGetSourcef(audio.channels[VX_AUDIO_MUSIC].source, AL_GAIN, &gain);
     EXPECT_FLOAT_EQ(gain, c.gain) << c.music;
@@ -419,18 +422,18 @@ TEST_F(ShellControls, EachUpdateEasesTheBackgroundAndClosesPauseOutsideAGame) {
   style[16] = 0;
   style[17] = 16;
   vx_pell_PELL_Paused = 1;
-  vx_pell_PELL_GameMode = 10;
+  vx_pell_PELL_GameMode = MODE_RUN;
   Update();
   EXPECT_EQ(vx_pell_PELL_Paused, 1) << "a running game keeps its pause";
-  EXPECT_EQ(vx_pell_PELL_MenuPos[40], 0);
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_PAUSE_ROW], 0);
   EXPECT_FLOAT_EQ(style[11], 10);
   EXPECT_FLOAT_EQ(style[12], 239.0625f);
   EXPECT_FLOAT_EQ(style[13], 16);
-  vx_pell_PELL_GameMode = 0;
+  vx_pell_PELL_GameMode = MODE_MENU;
   Update();
   EXPECT_FLOAT_EQ(style[11], 19.375f);
   EXPECT_EQ(vx_pell_PELL_Paused, 0);
-  EXPECT_EQ(vx_pell_PELL_MenuPos[40], 1);
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_PAUSE_ROW], 1);
 }
 
 TEST_F(ShellControls, LockKeysLocksEveryInputAndOuyaOffersQuit) {

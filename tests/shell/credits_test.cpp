@@ -57,7 +57,7 @@ TEST_F(Credits, EachRowLasts360UpdatesOr72WithADirectionKey) {
     EXPECT_EQ(B(), 5);
     EXPECT_EQ(UntilNextRow(), c.then);
     EXPECT_EQ(B(), 10);
-    EXPECT_EQ(vx_pell_PELL_OptCred, 2);
+    EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_CREDITS);
     if (c.key) Key(c.key, false);
   }
 }
@@ -92,19 +92,19 @@ TEST_F(Credits, TheShowWrapsPastTheEndMarker) {
 TEST_F(Credits, HeldConfirmAtOpeningDoesNothingUntilReleased) {
   Press(KEY_DOWN);
   Press(KEY_DOWN);
-  ASSERT_EQ(vx_pell_PELL_MenuPos[1], 2) << "on Credits";
+  ASSERT_EQ(vx_pell_PELL_MenuPos[POS_MAIN_CURSOR], 2) << "on Credits";
   Key(KEY_SPACE, true);
   Update();
-  ASSERT_EQ(vx_pell_PELL_OptCred, 2);
+  ASSERT_EQ(vx_pell_PELL_OptCred, OVERLAY_CREDITS);
   Updates(5);
-  EXPECT_EQ(vx_pell_PELL_OptCred, 2);
+  EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_CREDITS);
   Pointer(400, 300, true);
   Key(KEY_SPACE, false);
   Updates(3);
-  EXPECT_EQ(vx_pell_PELL_OptCred, 2) << "a held pointer keeps the lock too";
+  EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_CREDITS) << "a held pointer keeps the lock too";
   Pointer(400, 300, false);
   Update();
-  EXPECT_EQ(vx_pell_PELL_OptCred, 2);
+  EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_CREDITS);
 
   const struct {
     const char* name;
@@ -120,7 +120,7 @@ TEST_F(Credits, HeldConfirmAtOpeningDoesNothingUntilReleased) {
       Press(c.key);
     else
       Click(400, 300);
-    EXPECT_EQ(vx_pell_PELL_OptCred, 0);
+    EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_NONE);
     EXPECT_EQ(SoundsSince(mark), std::vector<int>{99});
   }
 }
@@ -128,7 +128,7 @@ TEST_F(Credits, HeldConfirmAtOpeningDoesNothingUntilReleased) {
 TEST_F(Credits, PlaysShowsThePlayCount) {
   Open(2);
   for (int plays : {0, 7, 1234}) {
-    vx_pell_PELL_Set[5] = plays;
+    vx_pell_PELL_Set[SET_PLAYS] = plays;
     Update();
     // Right-aligned at the top right; its glyphs sit 11 below y = 4.
     EXPECT_EQ(TextOn(15, 400), "Plays:" + std::to_string(plays));
@@ -151,7 +151,7 @@ TEST_F(Credits, RowsStayWithinTheTable) {
   Updates(3);
   EXPECT_EQ(B(), 0);
   EXPECT_EQ(Upcoming(0), "");
-  EXPECT_EQ(vx_pell_PELL_OptCred, 2);
+  EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_CREDITS);
 }
 
 }  // namespace

@@ -58,21 +58,21 @@ TEST_F(Dispatch, GotoMenuRanksTheRunAndSavesIt) {
     std::copy(c.tally.begin(), c.tally.end(), Table(2) + 10);
     const int recent[5] = {5, 4, 3, 2, 1};
     std::copy(recent, recent + 5, Table(2) + 5);
-    vx_pell_PELL_Set[5] = 7;
+    vx_pell_PELL_Set[SET_PLAYS] = 7;
     vx_pell_PELL_GameType = 2;
-    vx_pell_PELL_GameMode = 1;
+    vx_pell_PELL_GameMode = MODE_RECORD_RUN;
     vx_pell_plr[50] = c.score;
     vx_pell_plr[52] = c.eaten;
     std::fill(vx_pell_kdis.begin(), vx_pell_kdis.end(), 0);
 
     game->p_GotoMenu();
-    EXPECT_EQ(vx_pell_PELL_GameMode, 0);
+    EXPECT_EQ(vx_pell_PELL_GameMode, MODE_MENU);
     EXPECT_EQ(vx_pell_PELL_LastPlay, 2);
     EXPECT_EQ(vx_pell_PELL_LastRank, c.rank);
     EXPECT_EQ(Part(2, 0), c.bestAfter);
     EXPECT_EQ(Part(2, 10), c.tallyAfter);
     EXPECT_EQ(Part(2, 5), (std::vector<int>{c.stored, 5, 4, 3, 2}));
-    EXPECT_EQ(vx_pell_PELL_Set[5], 8) << "the play count";
+    EXPECT_EQ(vx_pell_PELL_Set[SET_PLAYS], 8) << "the play count";
     EXPECT_EQ(std::count(vx_pell_kdis.begin(), vx_pell_kdis.end(), 1), 50) << "every input locked";
     for (int other : {1, 3}) {
       EXPECT_EQ(Part(other, 0), std::vector<int>(5, 0)) << "difficulty " << other;
@@ -82,10 +82,10 @@ TEST_F(Dispatch, GotoMenuRanksTheRunAndSavesIt) {
     // What was saved is what a fresh start reads back.
     const std::vector<int> scores = vx_pell_PELL_Score;
     vx_pell_PELL_Score.assign(10000, 0);
-    vx_pell_PELL_Set[5] = 0;
+    vx_pell_PELL_Set[SET_PLAYS] = 0;
     vx_pell_Load();
     EXPECT_EQ(vx_pell_PELL_Score, scores);
-    EXPECT_EQ(vx_pell_PELL_Set[5], 8);
+    EXPECT_EQ(vx_pell_PELL_Set[SET_PLAYS], 8);
   }
 }
 
@@ -93,18 +93,18 @@ TEST_F(Dispatch, FinishedRunIsRecordedOnceThenTheMenuRuns) {
   FinishLoading();
   vx_pell_PELL_GameType = 1;
   vx_pell_plr[50] = 30;
-  vx_pell_PELL_GameMode = 1;
-  vx_pell_PELL_MenuPos[10] = 140;
+  vx_pell_PELL_GameMode = MODE_RECORD_RUN;
+  vx_pell_PELL_MenuPos[POS_INTRO] = 140;
   Update();
-  EXPECT_EQ(vx_pell_PELL_GameMode, 0);
-  EXPECT_EQ(vx_pell_PELL_Set[5], 1);
+  EXPECT_EQ(vx_pell_PELL_GameMode, MODE_MENU);
+  EXPECT_EQ(vx_pell_PELL_Set[SET_PLAYS], 1);
   EXPECT_EQ(Table(1)[0], 30);
-  EXPECT_EQ(vx_pell_PELL_MenuPos[10], -64) << "the intro starts over after a run";
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_INTRO], -64) << "the intro starts over after a run";
   EXPECT_FALSE(scratch.Read(".quibexstate").empty());
 
   Update();
-  EXPECT_EQ(vx_pell_PELL_Set[5], 1);
-  EXPECT_EQ(vx_pell_PELL_MenuPos[10], -60) << "the menu runs again";
+  EXPECT_EQ(vx_pell_PELL_Set[SET_PLAYS], 1);
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_INTRO], -60) << "the menu runs again";
 }
 
 // An open overlay stops the screen mode and the banner; the run's intro
@@ -112,18 +112,18 @@ TEST_F(Dispatch, FinishedRunIsRecordedOnceThenTheMenuRuns) {
 TEST_F(Dispatch, OverlayFreezesTheRunAndItsBanner) {
   FinishLoading();
   vx_pell_PELL_GameType = 2;
-  vx_pell_PELL_GameMode = 11;
+  vx_pell_PELL_GameMode = MODE_START_RUN;
   Update();
-  ASSERT_EQ(vx_pell_PELL_GameMode, 10) << "the run started";
+  ASSERT_EQ(vx_pell_PELL_GameMode, MODE_RUN) << "the run started";
 
   vx_pell_PELL_EndofGame = 5;
-  vx_pell_PELL_OptCred = 1;
-  vx_pell_PELL_MenuPos[10] = 140;
+  vx_pell_PELL_OptCred = OVERLAY_OPTIONS;
+  vx_pell_PELL_MenuPos[POS_INTRO] = 140;
   Update();
   EXPECT_EQ(vx_pell_PELL_EndofGame, 5);
-  EXPECT_EQ(vx_pell_PELL_MenuPos[10], -64);
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_INTRO], -64);
 
-  vx_pell_PELL_OptCred = 0;
+  vx_pell_PELL_OptCred = OVERLAY_NONE;
   vx_pell_PELL_Paused = 1;
   Update();
   EXPECT_EQ(vx_pell_PELL_EndofGame, 6) << "the banner counts again";

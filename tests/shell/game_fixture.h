@@ -39,21 +39,22 @@ struct Sprite {
 inline std::vector<Sprite> Sprites(const std::function<bool(const Sprite&)>& keep = nullptr) {
   std::vector<Sprite> out;
   for (int k = 0; k < vx_pell_Sprtup; ++k) {
-    const float* r = &vx_pell_PELL_Draw[static_cast<size_t>(20 * k)];
-    Sprite s{static_cast<int>(r[9]), -1, -1, r[11], r[12], 0, 0, r[0], r[1], r[2], r[3]};
-    if (s.kind == 1) {
-      s.slot = static_cast<int>(r[10]);
-      s.frame = static_cast<int>(r[13]);
-    } else if (s.kind == 2) {
-      s.w = r[13];
-      s.h = r[14];
+    const float* r = &vx_pell_PELL_Draw[static_cast<size_t>(kRecordFloats * k)];
+    Sprite s{static_cast<int>(r[REC_KIND]), -1, -1, r[REC_X], r[REC_Y], 0, 0, r[REC_ALPHA], r[REC_RED], r[REC_GREEN],
+             r[REC_BLUE]};
+    if (s.kind == SPRITE_IMAGE) {
+      s.slot = static_cast<int>(r[REC_SLOT]);
+      s.frame = static_cast<int>(r[REC_FRAME]);
+    } else if (s.kind == SPRITE_RECT) {
+      s.w = r[REC_W];
+      s.h = r[REC_H];
     }
     if (!keep || keep(s)) out.push_back(s);
   }
   return out;
 }
 inline std::vector<Sprite> Images(int slot) {
-  return Sprites([slot](const Sprite& s) { return s.kind == 1 && s.slot == slot; });
+  return Sprites([slot](const Sprite& s) { return s.kind == SPRITE_IMAGE && s.slot == slot; });
 }
 
 // Each sound that plays takes the next of the 32 channels, so the channel

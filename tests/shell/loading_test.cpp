@@ -25,7 +25,7 @@ std::vector<int> GlyphFrames(const std::string& text) {
 // The caption's glyphs: font images on its baseline.
 std::vector<int> Caption() {
   std::vector<int> frames;
-  for (const Sprite& s : Images(99))
+  for (const Sprite& s : Images(IMG_FONT))
     if (std::fabs(s.y - (vx_pell_jscrh - 64)) < 0.01f) frames.push_back(s.frame);
   return frames;
 }
@@ -34,7 +34,7 @@ void ExpectBackdropFirst() {
   const std::vector<Sprite> all = Sprites();
   ASSERT_FALSE(all.empty());
   const Sprite& b = all[0];
-  EXPECT_EQ(b.kind, 2);
+  EXPECT_EQ(b.kind, SPRITE_RECT);
   EXPECT_EQ(b.x, -128);
   EXPECT_EQ(b.y, -128);
   EXPECT_EQ(b.w, vx_pell_jscrw + 256);
@@ -49,36 +49,36 @@ TEST_F(Loading, FirstSecondAndLastUpdates) {
   Start();
   Update();
   EXPECT_EQ(vx_pell_PELL_Loader, 2);
-  EXPECT_EQ(vx_pell_PELL_Set[100], 1);
+  EXPECT_EQ(vx_pell_PELL_Set[SET_LOADED], 1);
   EXPECT_EQ(vx_pell_PELL_Font, 99);
   ExpectBackdropFirst();
   EXPECT_EQ(Caption(), GlyphFrames("...Loading..."));
-  EXPECT_TRUE(Images(95).empty()) << "no tiles before the tile sheet is loaded";
+  EXPECT_TRUE(Images(IMG_LOGO_TILES).empty()) << "no tiles before the tile sheet is loaded";
 
   Update();
   EXPECT_EQ(vx_pell_PELL_Loader, 3);
   ExpectBackdropFirst();
-  EXPECT_EQ(Images(95).size(), 1024u);
+  EXPECT_EQ(Images(IMG_LOGO_TILES).size(), 1024u);
   EXPECT_EQ(Caption(), GlyphFrames("....Loading...."));
 
   Updates(58);
   EXPECT_EQ(vx_pell_PELL_Loader, 61);
-  EXPECT_EQ(vx_pell_PELL_MenuPos[10], -64) << "the menu's intro waits";
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_INTRO], -64) << "the menu's intro waits";
 
   Update();
   EXPECT_EQ(vx_pell_PELL_Loader, 0);
   ExpectBackdropFirst();
-  EXPECT_TRUE(Images(95).empty());
+  EXPECT_TRUE(Images(IMG_LOGO_TILES).empty());
   EXPECT_EQ(Caption(), GlyphFrames(".Loading."));
   // The main menu ran in the same update: its intro took its first step
   // and its panels are queued.
-  EXPECT_EQ(vx_pell_PELL_MenuPos[10], -60);
-  EXPECT_EQ(Images(68).size(), 3u);
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_INTRO], -60);
+  EXPECT_EQ(Images(IMG_MENU_PANELS).size(), 3u);
 
   // Loading never comes back.
   Updates(3);
   EXPECT_EQ(vx_pell_PELL_Loader, 0);
-  EXPECT_EQ(vx_pell_PELL_Set[100], 1);
+  EXPECT_EQ(vx_pell_PELL_Set[SET_LOADED], 1);
 }
 
 // Each asset arrives on its own step and not before; afterwards every slot
@@ -122,7 +122,7 @@ TEST_F(Loading, TilesFallIntoAGrid) {
   const float x0 = 400 - 239.85f, y0 = 300 - 239.85f;
   int restingBefore = 0;
   for (int counter = 3; counter <= 34; ++counter) {
-    const std::vector<Sprite> tiles = Images(95);
+    const std::vector<Sprite> tiles = Images(IMG_LOGO_TILES);
     ASSERT_EQ(tiles.size(), 1024u);
     int resting = 0;
     bool bottomLeft = false, topRight = false;
@@ -180,7 +180,7 @@ TEST_F(Loading, EmptyDataFolderTakesTheSameSteps) {
 
   Updates(2);
   Press(KEY_ENTER);
-  EXPECT_EQ(vx_pell_PELL_MenuPos[0], 2) << "Start Game opens the difficulty list";
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_PAGE], 2) << "Start Game opens the difficulty list";
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ class Menu : public GameTest {
   // Sounds played by the menu, after the loading jingle.
   int Plays() const { return ::Plays() - jingle; }
   int jingle = 0;
-  static int Page() { return vx_pell_PELL_MenuPos[0]; }
-  static int MainCursor() { return vx_pell_PELL_MenuPos[1]; }
-  static int ListCursor() { return vx_pell_PELL_MenuPos[2]; }
-  static bool Locked() { return vx_pell_kdis[0] != 0; }
+  static int Page() { return vx_pell_PELL_MenuPos[POS_PAGE]; }
+  static int MainCursor() { return vx_pell_PELL_MenuPos[POS_MAIN_CURSOR]; }
+  static int ListCursor() { return vx_pell_PELL_MenuPos[POS_LIST_CURSOR]; }
+  static bool Locked() { return vx_pell_kdis[LOCK_MENU] != 0; }
 
   // Rows of the main list on the 800 x 600 screen: x from 200, y = 408 +
   // 48 per row, each 40 high.
@@ -37,7 +37,7 @@ TEST_F(Menu, HoldingConfirmOpensTheDifficultyListWithoutChoosing) {
   Updates(4);
   EXPECT_EQ(Page(), 2);
   EXPECT_EQ(ListCursor(), 1) << "on Normal";
-  EXPECT_EQ(vx_pell_PELL_GameMode, 0) << "still held: nothing chosen";
+  EXPECT_EQ(vx_pell_PELL_GameMode, MODE_MENU) << "still held: nothing chosen";
   EXPECT_EQ(Plays(), 1);
   EXPECT_TRUE(LastPlayWas(99));
 
@@ -46,7 +46,7 @@ TEST_F(Menu, HoldingConfirmOpensTheDifficultyListWithoutChoosing) {
   EXPECT_FALSE(Locked());
   Key(KEY_ENTER, true);
   Update();
-  EXPECT_EQ(vx_pell_PELL_GameMode, 11);
+  EXPECT_EQ(vx_pell_PELL_GameMode, MODE_START_RUN);
   EXPECT_EQ(vx_pell_PELL_GameType, 2);
   EXPECT_EQ(Plays(), 2);
 }
@@ -84,20 +84,20 @@ TEST_F(Menu, DifficultyListWrapsAndChoosesOneToThree) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    vx_pell_PELL_GameMode = 0;
+    vx_pell_PELL_GameMode = MODE_MENU;
     vx_pell_PELL_GameType = 0;
-    vx_pell_PELL_MenuPos[0] = 2;
-    vx_pell_PELL_MenuPos[2] = 1;
+    vx_pell_PELL_MenuPos[POS_PAGE] = 2;
+    vx_pell_PELL_MenuPos[POS_LIST_CURSOR] = 1;
     Update();
     for (int k : c.keys) Press(k);
     EXPECT_EQ(ListCursor(), c.type - 1);
     Key(KEY_SPACE, true);
     Update();
-    EXPECT_EQ(vx_pell_PELL_GameMode, 11);
+    EXPECT_EQ(vx_pell_PELL_GameMode, MODE_START_RUN);
     EXPECT_EQ(vx_pell_PELL_GameType, c.type);
     EXPECT_TRUE(LastPlayWas(99));
     Key(KEY_SPACE, false);
-    vx_pell_PELL_GameMode = 0;  // before the run would start
+    vx_pell_PELL_GameMode = MODE_MENU;  // before the run would start
     Update();
   }
 }
@@ -107,32 +107,32 @@ TEST_F(Menu, FirstClickMovesTheCursorSecondChooses) {
   Click(220, MainRow(1));
   EXPECT_EQ(MainCursor(), 1);
   EXPECT_TRUE(LastPlayWas(98));
-  EXPECT_EQ(vx_pell_PELL_MenuPos[47], 0) << "Options not opened yet";
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_OPT_TARGET], 0) << "Options not opened yet";
 
   Click(220, MainRow(1));
-  EXPECT_EQ(vx_pell_PELL_OptCred, 1) << "Options opened";
+  EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_OPTIONS) << "Options opened";
   EXPECT_TRUE(LastPlayWas(99));
   // Its first row starts at the top of the screen and pulls the list down
   // for a while; then the target rests where the menu sent it.
   Updates(60);
-  EXPECT_EQ(vx_pell_PELL_MenuPos[47], 128) << "its scroll at the top";
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_OPT_TARGET], 128) << "its scroll at the top";
 
-  vx_pell_PELL_OptCred = 0;
+  vx_pell_PELL_OptCred = OVERLAY_NONE;
   Update();
-  vx_pell_PELL_MenuPos[0] = 2;
+  vx_pell_PELL_MenuPos[POS_PAGE] = 2;
   Update();
   Click(220, ListRow(2));
   EXPECT_EQ(ListCursor(), 2);
-  EXPECT_EQ(vx_pell_PELL_GameMode, 0);
+  EXPECT_EQ(vx_pell_PELL_GameMode, MODE_MENU);
   Pointer(220, ListRow(2), true);
   Update();
-  EXPECT_EQ(vx_pell_PELL_GameMode, 11);
+  EXPECT_EQ(vx_pell_PELL_GameMode, MODE_START_RUN);
   EXPECT_EQ(vx_pell_PELL_GameType, 3);
   Pointer(220, ListRow(2), false);
 
   // Beside the text is not on the button.
-  vx_pell_PELL_GameMode = 0;
-  vx_pell_PELL_MenuPos[0] = 1;
+  vx_pell_PELL_GameMode = MODE_MENU;
+  vx_pell_PELL_MenuPos[POS_PAGE] = 1;
   Update();
   Click(190, MainRow(0));
   Click(220, MainRow(0) + 22);
@@ -160,7 +160,7 @@ TEST_F(Menu, BackLeavesTheDifficultyList) {
   } cases[] = {{"escape", KEY_ESCAPE}, {"second button", KEY_X}, {"third button", KEY_C}, {"back icon", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    vx_pell_PELL_MenuPos[0] = 2;
+    vx_pell_PELL_MenuPos[POS_PAGE] = 2;
     Update();
     const int plays = Plays();
     if (c.key)
@@ -170,7 +170,7 @@ TEST_F(Menu, BackLeavesTheDifficultyList) {
     EXPECT_EQ(Page(), 1);
     EXPECT_EQ(Plays(), plays + 1);
     EXPECT_TRUE(LastPlayWas(99));
-    EXPECT_EQ(vx_pell_PELL_GameMode, 0);
+    EXPECT_EQ(vx_pell_PELL_GameMode, MODE_MENU);
   }
 }
 
@@ -178,20 +178,20 @@ TEST_F(Menu, BackLeavesTheDifficultyList) {
 // slides in, settling at the screen's right edge; back on the main list
 // the backdrop closes again.
 TEST_F(Menu, BackdropPartsAndClosesWithThePages) {
-  EXPECT_EQ(vx_pell_PELL_MenuPos[5], 800 - 32 - 32 * 2) << "closing since the menu appeared";
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_PARTING], 800 - 32 - 32 * 2) << "closing since the menu appeared";
   Updates(30);
-  EXPECT_EQ(vx_pell_PELL_MenuPos[5], 0);
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_PARTING], 0);
   Press(KEY_ENTER);
   Updates(30);
-  EXPECT_EQ(vx_pell_PELL_MenuPos[5], 800);
-  const std::vector<Sprite> panel = Images(82);
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_PARTING], 800);
+  const std::vector<Sprite> panel = Images(IMG_SCOREBOARD);
   ASSERT_EQ(panel.size(), 1u);
   EXPECT_EQ(panel[0].x, 800);
   EXPECT_EQ(panel[0].y, 600 - 190);
 
   Press(KEY_ESCAPE);
   Updates(30);
-  EXPECT_EQ(vx_pell_PELL_MenuPos[5], 0);
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_PARTING], 0);
 }
 
 TEST(MenuQuit, QuitEndsTheProgramWithStatusZero) {

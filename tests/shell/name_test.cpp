@@ -23,7 +23,7 @@ class NameEntry : public OverlayTest {
     Cursor() = cursor;
     Update();
   }
-  static int& Cursor() { return vx_pell_PELL_MenuPos[47]; }
+  static int& Cursor() { return vx_pell_PELL_MenuPos[POS_NAME_CURSOR]; }
   static int& Slot(int i) { return vx_pell_PELL_Username[static_cast<size_t>(i)]; }
   static std::vector<int> Name() {
     return std::vector<int>(vx_pell_PELL_Username.begin(), vx_pell_PELL_Username.begin() + 13);
@@ -65,7 +65,7 @@ TEST_F(NameEntry, CursorClearAndConfirm) {
     for (const auto& [slot, value] : c.changed) expected[static_cast<size_t>(slot)] = value;
     EXPECT_EQ(Name(), expected);
     EXPECT_EQ(SoundsSince(mark), std::vector<int>(c.presses.size(), 98));
-    EXPECT_EQ(vx_pell_PELL_OptCred, 3);
+    EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_NAME);
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(NameEntry, HeldInputRepeatsAtOnceThenAfter30Then15ThenEvery2) {
     if (c.arrow) Pointer(200, 232, true);
     if (!c.arrow) Key(KEY_UP, true);
     if (c.locked) {
-      vx_pell_kdis[0] = 1;
+      vx_pell_kdis[LOCK_NAME_ONCE] = 1;
       Key(KEY_C, true);  // held, it keeps the lock from being released
     }
     const int mark = Mark();
@@ -179,7 +179,7 @@ TEST_F(NameEntry, LeavingSavesTheNameAndErasesNothing) {
     const int mark = Mark();
     Key(c.key, true);
     Update();
-    EXPECT_EQ(vx_pell_PELL_OptCred, 0);
+    EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_NONE);
     EXPECT_EQ(SoundsSince(mark), std::vector<int>{99});
     EXPECT_EQ(Name(), name);
     EXPECT_EQ(Cursor(), 3);
@@ -209,8 +209,8 @@ TEST_F(NameEntry, ValuesFromOutsideAreHandledSafely) {
   Update();
   for (int i = 0; i < 5; ++i) {
     const float x = 400 - 192 + 32.0f * i + 8, y = 300 - 8;
-    const std::vector<Sprite> glyph =
-        Sprites([&](const Sprite& s) { return s.kind == 1 && s.slot == vx_pell_PELL_Font && s.x == x && s.y == y; });
+    const std::vector<Sprite> glyph = Sprites(
+        [&](const Sprite& s) { return s.kind == SPRITE_IMAGE && s.slot == vx_pell_PELL_Font && s.x == x && s.y == y; });
     ASSERT_EQ(glyph.size(), 1u) << "slot " << i;
     EXPECT_EQ(glyph[0].frame, frames[i]) << "slot " << i;
   }

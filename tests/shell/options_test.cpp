@@ -15,11 +15,11 @@ class Options : public OverlayTest {
   // and every lock is released.
   void OpenOptions() {
     Open(1);
-    vx_pell_PELL_MenuPos[47] = 128;
+    vx_pell_PELL_MenuPos[POS_OPT_TARGET] = 128;
     Updates(60);
   }
-  static int& Row() { return vx_pell_PELL_MenuPos[49]; }
-  static float RowY(int row) { return static_cast<float>(vx_pell_PELL_MenuPos[48] + 116 * row); }
+  static int& Row() { return vx_pell_PELL_MenuPos[POS_OPT_ROW]; }
+  static float RowY(int row) { return static_cast<float>(vx_pell_PELL_MenuPos[POS_OPT_SCROLL] + 116 * row); }
 };
 
 TEST_F(Options, EveryWayOutSavesTheSettings) {
@@ -37,14 +37,14 @@ TEST_F(Options, EveryWayOutSavesTheSettings) {
     SCOPED_TRACE(c.name);
     OpenOptions();
     ASSERT_EQ(Row(), 0);
-    vx_pell_PELL_Set[1] = 3;
+    vx_pell_PELL_Set[SET_SFX] = 3;
     const int mark = Mark();
     if (c.key)
       Key(c.key, true);
     else
       Pointer(300, RowY(0), true);
     Update();
-    EXPECT_EQ(vx_pell_PELL_OptCred, 0);
+    EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_NONE);
     EXPECT_EQ(SoundsSince(mark), c.sounds);
     if (c.key)
       Key(c.key, false);
@@ -52,9 +52,9 @@ TEST_F(Options, EveryWayOutSavesTheSettings) {
       Pointer(300, RowY(0), false);
     Update();
 
-    vx_pell_PELL_Set[1] = 9;
+    vx_pell_PELL_Set[SET_SFX] = 9;
     vx_pell_Load();
-    EXPECT_EQ(vx_pell_PELL_Set[1], 3) << "read back from the state file";
+    EXPECT_EQ(vx_pell_PELL_Set[SET_SFX], 3) << "read back from the state file";
   }
 }
 
@@ -89,7 +89,7 @@ TEST_F(Options, PressOnARowHighlightsItFirst) {
     Click(c.x, RowY(c.row));
     EXPECT_EQ(vx_pell_PELL_Set[c.setting], c.afterSecond);
     EXPECT_EQ(SoundsSince(mark), c.secondSounds);
-    EXPECT_EQ(vx_pell_PELL_OptCred, 1);
+    EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_OPTIONS);
   }
 }
 
@@ -125,7 +125,7 @@ TEST_F(Options, KeysStepAndClampTheHighlightedRow) {
     Press(c.key);
     EXPECT_EQ(vx_pell_PELL_Set[c.setting], c.after);
     EXPECT_EQ(SoundsSince(mark), std::vector<int>{c.sound});
-    EXPECT_EQ(vx_pell_PELL_OptCred, 1);
+    EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_OPTIONS);
   }
   EXPECT_EQ(vx_pell_PELL_DebugMode, 1) << "the frame-rate row sets the display it names";
 }
@@ -134,21 +134,21 @@ TEST_F(Options, KeysStepAndClampTheHighlightedRow) {
 // from before leaves only after it has been let go once.
 TEST_F(Options, EscapeHeldAsTheScreenOpensWaitsForItsRelease) {
   Press(KEY_DOWN);
-  ASSERT_EQ(vx_pell_PELL_MenuPos[1], 1) << "on Options";
+  ASSERT_EQ(vx_pell_PELL_MenuPos[POS_MAIN_CURSOR], 1) << "on Options";
   Key(KEY_ESCAPE, true);
   Key(KEY_SPACE, true);
   Update();
-  ASSERT_EQ(vx_pell_PELL_OptCred, 1);
+  ASSERT_EQ(vx_pell_PELL_OptCred, OVERLAY_OPTIONS);
   Key(KEY_SPACE, false);
   Updates(5);
-  EXPECT_EQ(vx_pell_PELL_OptCred, 1);
+  EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_OPTIONS);
 
   Key(KEY_ESCAPE, false);
   Update();
-  EXPECT_EQ(vx_pell_PELL_OptCred, 1);
+  EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_OPTIONS);
   Key(KEY_ESCAPE, true);
   Update();
-  EXPECT_EQ(vx_pell_PELL_OptCred, 0);
+  EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_NONE);
 }
 
 // The target of a list scrolled far up creeps down by 8 while its last row
@@ -165,13 +165,13 @@ TEST_F(Options, ScrollCreepsBackWhenTheListEndsAboveMidScreen) {
   OpenOptions();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    vx_pell_PELL_MenuPos[46] = 0;
-    vx_pell_PELL_MenuPos[47] = vx_pell_PELL_MenuPos[48] = c.scroll;
-    vx_pell_kdis[47] = c.fling;
+    vx_pell_PELL_MenuPos[POS_OPT_VELOCITY] = 0;
+    vx_pell_PELL_MenuPos[POS_OPT_TARGET] = vx_pell_PELL_MenuPos[POS_OPT_SCROLL] = c.scroll;
+    vx_pell_kdis[LOCK_OPT_FLING] = c.fling;
     Update();
-    EXPECT_EQ(vx_pell_PELL_MenuPos[47], c.scroll + c.step);
+    EXPECT_EQ(vx_pell_PELL_MenuPos[POS_OPT_TARGET], c.scroll + c.step);
     Update();
-    EXPECT_EQ(vx_pell_PELL_MenuPos[47], c.scroll + 2 * c.step);
+    EXPECT_EQ(vx_pell_PELL_MenuPos[POS_OPT_TARGET], c.scroll + 2 * c.step);
   }
 }
 
@@ -188,7 +188,7 @@ TEST_F(Options, FastDragFlingsTheList) {
     Pointer(100, y, true);
     Update();
   }
-  EXPECT_EQ(vx_pell_kdis[47], 1) << "flung";
+  EXPECT_EQ(vx_pell_kdis[LOCK_OPT_FLING], 1) << "flung";
   Pointer(100, y, false);
   Updates(60);
   const float flung = RowY(0);
@@ -202,7 +202,7 @@ TEST_F(Options, FastDragFlingsTheList) {
   Updates(60);
   EXPECT_EQ(Row(), 0);
   EXPECT_GT(RowY(0), 63) << "chosen by key, the row pulls itself into view";
-  EXPECT_EQ(vx_pell_PELL_OptCred, 1);
+  EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_OPTIONS);
 }
 
 // A row highlighted low in the list when the screen was left sits below the
@@ -211,23 +211,23 @@ TEST_F(Options, FastDragFlingsTheList) {
 TEST_F(Options, AHighlightedRowLeftOffScreenIsPulledBackOnOpening) {
   Press(KEY_DOWN);
   Press(KEY_SPACE);  // "Options" from the main list
-  ASSERT_EQ(vx_pell_PELL_OptCred, 1);
+  ASSERT_EQ(vx_pell_PELL_OptCred, OVERLAY_OPTIONS);
   Updates(60);
   for (int i = 0; i < 6; ++i) Press(KEY_DOWN);
   ASSERT_EQ(Row(), 6) << "Screenshot Mode";
   Press(KEY_ESCAPE);
-  ASSERT_EQ(vx_pell_PELL_OptCred, 0);
+  ASSERT_EQ(vx_pell_PELL_OptCred, OVERLAY_NONE);
 
   Press(KEY_SPACE);  // the main list's cursor is still on "Options"
-  ASSERT_EQ(vx_pell_PELL_OptCred, 1);
+  ASSERT_EQ(vx_pell_PELL_OptCred, OVERLAY_OPTIONS);
   ASSERT_EQ(Row(), 6);
   Updates(60);
   const float H = static_cast<float>(vx_pell_jscrh);
   EXPECT_GT(RowY(6), 63);
   EXPECT_LT(RowY(6), H - 63) << "the highlighted row is on screen";
-  const int before = vx_pell_PELL_Set[23];
+  const int before = vx_pell_PELL_Set[SET_SCREENSHOT];
   Press(KEY_SPACE);
-  EXPECT_EQ(vx_pell_PELL_Set[23], 1 - before) << "and confirm flips it";
+  EXPECT_EQ(vx_pell_PELL_Set[SET_SCREENSHOT], 1 - before) << "and confirm flips it";
 }
 
 }  // namespace

@@ -17,14 +17,14 @@ class Pause : public OverlayTest {
  protected:
   void StartRun() {
     vx_pell_PELL_GameType = 2;
-    vx_pell_PELL_GameMode = 11;
+    vx_pell_PELL_GameMode = MODE_START_RUN;
     Update();
-    ASSERT_EQ(vx_pell_PELL_GameMode, 10);
+    ASSERT_EQ(vx_pell_PELL_GameMode, MODE_RUN);
     Updates(5);
   }
   // The column sits at x = 64 once slid in, rows 128 apart around H/2.
   static float IconY(int row) { return 300.0f + 128 * (row - 1); }
-  static int Column() { return vx_pell_PELL_MenuPos[41]; }
+  static int Column() { return vx_pell_PELL_MenuPos[POS_PAUSE_COLUMN]; }
 };
 
 TEST_F(Pause, EscapeHeldPausesOnceAndAgainUnpausesWithTheTune) {
@@ -74,12 +74,12 @@ TEST_F(Pause, QuitEndsTheRunWithReasonTwoAndTheRunIsRecorded) {
     Press(KEY_ESCAPE);
     Updates(20);
     ASSERT_EQ(Column(), 64);
-    const int plays = vx_pell_PELL_Set[5];
+    const int plays = vx_pell_PELL_Set[SET_PLAYS];
     if (icon) {
       Pointer(64, IconY(0), true);
     } else {
       Press(KEY_UP);
-      ASSERT_EQ(vx_pell_PELL_MenuPos[40], 0);
+      ASSERT_EQ(vx_pell_PELL_MenuPos[POS_PAUSE_ROW], 0);
       Key(KEY_SPACE, true);
     }
     const int mark = Mark();
@@ -92,9 +92,9 @@ TEST_F(Pause, QuitEndsTheRunWithReasonTwoAndTheRunIsRecorded) {
     Pointer(64, IconY(0), false);
     Key(KEY_SPACE, false);
 
-    for (int k = 0; k < 100 && vx_pell_PELL_GameMode != 0; ++k) Update();
-    ASSERT_EQ(vx_pell_PELL_GameMode, 0);
-    EXPECT_EQ(vx_pell_PELL_Set[5], plays + 1);
+    for (int k = 0; k < 100 && vx_pell_PELL_GameMode != MODE_MENU; ++k) Update();
+    ASSERT_EQ(vx_pell_PELL_GameMode, MODE_MENU);
+    EXPECT_EQ(vx_pell_PELL_Set[SET_PLAYS], plays + 1);
     EXPECT_EQ(vx_pell_PELL_LastPlay, 2);
     EXPECT_EQ(vx_pell_PELL_Score[20 * 2 + 5], static_cast<int>(vx_pell_plr[50])) << "the newest recent score";
     EXPECT_EQ(vx_pell_PELL_MusicPlaying, 0);
@@ -124,11 +124,11 @@ TEST_F(Pause, CornerButtonPausesButNotAnEndingRun) {
     Updates(2);
     if (ending) {
       for (int k = 0; k < 200 && vx_pell_PELL_EndofGame != 0; ++k) Update();
-      ASSERT_EQ(vx_pell_PELL_GameMode, 0);
+      ASSERT_EQ(vx_pell_PELL_GameMode, MODE_MENU);
     } else {
       Press(KEY_ESCAPE);
       ASSERT_EQ(vx_pell_PELL_Paused, 0);
-      vx_pell_PELL_GameMode = 0;
+      vx_pell_PELL_GameMode = MODE_MENU;
       Update();
     }
   }
@@ -154,7 +154,7 @@ TEST_F(Pause, ColumnSlidesOutAfterNineIdleSeconds) {
 
   const int mark = Mark();
   Press(KEY_DOWN);
-  EXPECT_EQ(vx_pell_PELL_MenuPos[40], 2) << "on options";
+  EXPECT_EQ(vx_pell_PELL_MenuPos[POS_PAUSE_ROW], 2) << "on options";
   EXPECT_EQ(SoundsSince(mark), std::vector<int>{98});
   EXPECT_EQ(Column(), -48);
 }
@@ -166,12 +166,12 @@ TEST_F(Pause, OptionsFromTheColumnKeepTheGamePaused) {
   Press(KEY_ESCAPE);
   Press(KEY_DOWN);
   Press(KEY_SPACE);
-  EXPECT_EQ(vx_pell_PELL_OptCred, 1);
+  EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_OPTIONS);
   EXPECT_EQ(vx_pell_PELL_Paused, 1);
   const std::vector<float> plr = vx_pell_plr;
   Updates(10);
   Press(KEY_ESCAPE);
-  EXPECT_EQ(vx_pell_PELL_OptCred, 0);
+  EXPECT_EQ(vx_pell_PELL_OptCred, OVERLAY_NONE);
   EXPECT_EQ(vx_pell_PELL_Paused, 1) << "the escape that left the options does not unpause";
   EXPECT_EQ(vx_pell_plr, plr);
   const int x = Column();
@@ -187,11 +187,11 @@ TEST_F(Pause, ResumeFromTheColumnResumesOnlyAPausedTune) {
     if (!music) vx_pell_StopTune();
     Press(KEY_ESCAPE);
     EXPECT_EQ(vx_pell_PELL_MusicPlaying, music ? 2 : 0);
-    ASSERT_EQ(vx_pell_PELL_MenuPos[40], 1) << "each run starts on resume";
+    ASSERT_EQ(vx_pell_PELL_MenuPos[POS_PAUSE_ROW], 1) << "each run starts on resume";
     Press(KEY_SPACE);
     EXPECT_EQ(vx_pell_PELL_Paused, 0);
     EXPECT_EQ(vx_pell_PELL_MusicPlaying, music ? 1 : 0);
-    vx_pell_PELL_GameMode = 0;
+    vx_pell_PELL_GameMode = MODE_MENU;
     Update();
   }
 }
@@ -209,7 +209,7 @@ TEST_F(Pause, ToyTrailStopsRecordingAt899Hits) {
     toy[2] = 300 - 196;
     toy[6] = 0;
   };
-  auto Lines = [] { return Sprites([](const Sprite& s) { return s.kind == 5; }).size(); };
+  auto Lines = [] { return Sprites([](const Sprite& s) { return s.kind == SPRITE_LINE; }).size(); };
   for (int e = 5 * 899 + 10; e < 5 * 900 + 13; ++e) toy[static_cast<size_t>(e)] = 123;
   toy[8] = 898;
   toy[9] = 0;

@@ -68,7 +68,7 @@ class ShellRecord : public shell_fixture::HostFixture {
 
 TEST_F(ShellRecord, DefaultRecordHasItsKnownFieldsAndChecksums) {
   vx_pell_Load();  // nothing saved yet: the defaults
-  vx_pell_PELL_Set[100] = 1;
+  vx_pell_PELL_Set[SET_LOADED] = 1;
   vx_pell_Save();
   const std::string text = dir.Read(kStateFile);
   ASSERT_EQ(text.rfind("PELL_v2.0|", 0), 0u);
@@ -145,8 +145,8 @@ TEST_F(ShellRecord, SaveThenLoadGivesBackEveryArray) {
 
 TEST_F(ShellRecord, ANegativeSettingUsesTheSignKeepingRemainder) {
   vx_pell_Load();
-  vx_pell_PELL_Set[0] = 3;
-  vx_pell_PELL_Set[100] = 1;
+  vx_pell_PELL_Set[SET_MUSIC] = 3;
+  vx_pell_PELL_Set[SET_LOADED] = 1;
   vx_pell_PELL_Set[40] = -2000;
   vx_pell_Save();
   std::vector<std::string> f = Saved();
@@ -154,13 +154,13 @@ TEST_F(ShellRecord, ANegativeSettingUsesTheSignKeepingRemainder) {
   EXPECT_EQ(f[kSettingsCheck], "-1480");
   Restart();
   EXPECT_EQ(vx_pell_PELL_Set[40], -2000);
-  EXPECT_EQ(vx_pell_PELL_Set[0], 3) << "checksum accepted";
+  EXPECT_EQ(vx_pell_PELL_Set[SET_MUSIC], 3) << "checksum accepted";
 
   f[kSettingsCheck] = "27";  // the same sum with a floored remainder
   Write(f);
   Restart();
   EXPECT_EQ(vx_pell_PELL_Set[40], -2000);
-  EXPECT_EQ(vx_pell_PELL_Set[0], 7) << "checksum refused";
+  EXPECT_EQ(vx_pell_PELL_Set[SET_MUSIC], 7) << "checksum refused";
 }
 
 // [SECTION] Damaged records
@@ -218,8 +218,8 @@ TEST_F(ShellRecord, ADamagedSettingsChecksumResetsOnlyTheDefaultedSettings) {
   for (const SettingsEdit& c : cases) {
     SCOPED_TRACE(c.name);
     FillPattern(42);
-    vx_pell_PELL_Set[0] = 3;
-    vx_pell_PELL_Set[22] = 1;
+    vx_pell_PELL_Set[SET_MUSIC] = 3;
+    vx_pell_PELL_Set[SET_FRAMERATE] = 1;
     vx_pell_PELL_Set[40] = 2;
     vx_pell_Save();
     const std::vector<int> set = vx_pell_PELL_Set, name = vx_pell_PELL_Username, score = vx_pell_PELL_Score;
@@ -230,7 +230,7 @@ TEST_F(ShellRecord, ADamagedSettingsChecksumResetsOnlyTheDefaultedSettings) {
     ExpectSixDefaults();
     EXPECT_EQ(vx_pell_PELL_DebugMode, 0);
     EXPECT_EQ(vx_pell_PELL_Set[40], c.setting40);
-    EXPECT_EQ(vx_pell_PELL_Set[5], set[5]);
+    EXPECT_EQ(vx_pell_PELL_Set[SET_PLAYS], set[5]);
     EXPECT_EQ(vx_pell_PELL_UserID, 42);
     ExpectName(name);
     EXPECT_TRUE(vx_pell_PELL_Score == score);
@@ -305,7 +305,7 @@ TEST_F(ShellRecord, AShortRecordKeepsWhatItLacks) {
     StartValues();
     vx_pell_PELL_GameNum = 507;
     FillPattern(0);
-    vx_pell_PELL_Set[0] = 3;  // not a default
+    vx_pell_PELL_Set[SET_MUSIC] = 3;  // not a default
     vx_pell_Save();
     const std::vector<int> set = vx_pell_PELL_Set, name = vx_pell_PELL_Username, score = vx_pell_PELL_Score;
     std::vector<std::string> f = Saved();
@@ -324,7 +324,7 @@ TEST_F(ShellRecord, AShortRecordKeepsWhatItLacks) {
       const int want = i < c.firstMissingSetting ? set[static_cast<size_t>(i)] : oldSetting;
       EXPECT_EQ(vx_pell_PELL_Set[static_cast<size_t>(i)], want) << "setting " << i;
     }
-    EXPECT_EQ(vx_pell_PELL_Set[0], c.defaulted ? 7 : 3);
+    EXPECT_EQ(vx_pell_PELL_Set[SET_MUSIC], c.defaulted ? 7 : 3);
     std::vector<int> wantName = name;
     for (int i = c.firstMissingName; i < 16; ++i) wantName[static_cast<size_t>(i)] = oldName;
     ExpectName(DefaultNameOver(wantName));

@@ -18,10 +18,10 @@ class Scoreboard : public GameTest {
     host->now = 0.1;  // the wobble follows the clock
     Start();
     FinishLoading();
-    vx_pell_PELL_MenuPos[12] = 3;
+    vx_pell_PELL_MenuPos[POS_LIST_LENGTH] = 3;
   }
   static void Draw(int row) {
-    vx_pell_PELL_MenuPos[2] = row;
+    vx_pell_PELL_MenuPos[POS_LIST_CURSOR] = row;
     vx_pell_Sprtup = 0;
     vx_pell_Draw_Scoreboard(kX, kY);
   }
@@ -34,7 +34,7 @@ class Scoreboard : public GameTest {
   // The glyphs of score row k, left to right.
   static std::vector<Sprite> Row(int k) {
     const float y = kY - 96 + 40 + 28 * k;
-    return Sprites([y](const Sprite& s) { return s.kind == 1 && s.slot == 99 && std::fabs(s.y - y) < 2; });
+    return Sprites([y](const Sprite& s) { return s.kind == SPRITE_IMAGE && s.slot == 99 && std::fabs(s.y - y) < 2; });
   }
   static std::string Digits(const std::vector<Sprite>& glyphs) {
     std::string out;
@@ -58,7 +58,7 @@ TEST_F(Scoreboard, BestScoresShowAsTextOfTheListedDifficulty) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
     Draw(c.row);
-    ASSERT_EQ(Images(82).size(), 1u);
+    ASSERT_EQ(Images(IMG_SCOREBOARD).size(), 1u);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(Digits(Row(k)), c.digits[k]) << "row " << k;
   }
 }
@@ -86,9 +86,9 @@ TEST_F(Scoreboard, CursorOutsideTheListShowsOnlyThePanelAndTitle) {
   for (int row : {-1, 3}) {
     SCOPED_TRACE(row);
     Draw(row);
-    EXPECT_EQ(Images(82).size(), 1u);
-    EXPECT_EQ(Images(74).size(), 0u) << "no chart";
-    EXPECT_EQ(Images(99).size(), 4u) << "only \"Top 5\"";
+    EXPECT_EQ(Images(IMG_SCOREBOARD).size(), 1u);
+    EXPECT_EQ(Images(IMG_STARS).size(), 0u) << "no chart";
+    EXPECT_EQ(Images(IMG_FONT).size(), 4u) << "only \"Top 5\"";
   }
 }
 
@@ -109,7 +109,7 @@ TEST_F(Scoreboard, StarsChartRecentScoresAgainstTheBest) {
   for (const auto& c : cases) {
     SetTable(2, {c.best, 0, 0, 0, 0}, c.recent);
     Draw(1);
-    const std::vector<Sprite> stars = Images(74);
+    const std::vector<Sprite> stars = Images(IMG_STARS);
     ASSERT_EQ(stars.size(), 5u);
     for (int i = 0; i < 5; ++i) {
       EXPECT_FLOAT_EQ(stars[i].x, kX - 100 + 22 * i);

@@ -62,7 +62,7 @@ TEST_F(RealGame, ReadsTheSavedSettingsAtStart) {
     vxInit();
     vx_pell_PELL_GameNum = 507;
     vx_pell_SetDefaults();
-    vx_pell_PELL_Set[22] = 1;
+    vx_pell_PELL_Set[SET_FRAMERATE] = 1;
     vx_pell_Save();
   }
   ASSERT_FALSE(scratch.Read(".quibexstate").empty());

@@ -55,11 +55,12 @@ class Soak : public GameTest {
   // The main list's "Quit" ends the program, so confirm is never held on
   // it, nor while a move down could reach it in the same update.
   static bool OnMainList() {
-    return vx_pell_PELL_GameMode == 0 && vx_pell_PELL_OptCred == 0 && vx_pell_PELL_MenuPos[0] == 1;
+    return vx_pell_PELL_GameMode == MODE_MENU && vx_pell_PELL_OptCred == OVERLAY_NONE &&
+           vx_pell_PELL_MenuPos[POS_PAGE] == 1;
   }
   void KeepOffQuit() {
     if (!OnMainList()) return;
-    const int row = vx_pell_PELL_MenuPos[1];
+    const int row = vx_pell_PELL_MenuPos[POS_MAIN_CURSOR];
     if (row >= 2 && held[KEY_DOWN])
       for (int k : kConfirm) Set(k, false);
     if (row == 3)
@@ -72,8 +73,8 @@ class Soak : public GameTest {
   // which random keys would do within a few updates: while a tour plays
   // there, those stay up.
   void KeepInOptions(long i) {
-    if (vx_pell_PELL_OptCred != 1) return;
-    const int row = vx_pell_PELL_MenuPos[49];
+    if (vx_pell_PELL_OptCred != OVERLAY_OPTIONS) return;
+    const int row = vx_pell_PELL_MenuPos[POS_OPT_ROW];
     const bool stayInOptions = PlayingInOverlay(i);
     if (row == 1 || (stayInOptions && row == 0))
       for (int k : kOptionsConfirm) Set(k, false);
@@ -94,10 +95,10 @@ class Soak : public GameTest {
   enum { kOptionsRow = 1, kCreditsRow = 2, kNameEntry = 4 };
   int target = -1;
   long tours = 0, tourStart = 0, lastTour = 0, arrived = -1;
-  static bool OnMenu() { return vx_pell_PELL_GameMode == 0 && vx_pell_PELL_OptCred == 0; }
+  static bool OnMenu() { return vx_pell_PELL_GameMode == MODE_MENU && vx_pell_PELL_OptCred == OVERLAY_NONE; }
   // The tour's stretch of random play inside the overlay it reached.
   bool PlayingInOverlay(long i) const {
-    return target >= 0 && arrived >= 0 && vx_pell_PELL_OptCred != 0 && i - arrived < 400;
+    return target >= 0 && arrived >= 0 && vx_pell_PELL_OptCred != OVERLAY_NONE && i - arrived < 400;
   }
   // A press every other update, everything released between.
   void PressNow(long i, int key) {
@@ -114,10 +115,10 @@ class Soak : public GameTest {
       tourStart = i;
       arrived = -1;
     }
-    const bool inOverlay = vx_pell_PELL_OptCred != 0;
+    const bool inOverlay = vx_pell_PELL_OptCred != OVERLAY_NONE;
     if (arrived < 0 && inOverlay) arrived = i;
     const bool left = arrived >= 0 && !inOverlay;
-    if (vx_pell_PELL_GameMode != 0 || i - tourStart > 2000) {  // a run began: done
+    if (vx_pell_PELL_GameMode != MODE_MENU || i - tourStart > 2000) {  // a run began: done
       target = -1;
       lastTour = i;
       return false;
@@ -126,14 +127,14 @@ class Soak : public GameTest {
       if (PlayingInOverlay(i)) return false;
       PressNow(i, KEY_ESCAPE);
     } else if (left) {  // "Start Game", then the difficulty list's first row
-      PressNow(i, OnMainList() && vx_pell_PELL_MenuPos[1] > 0 ? KEY_UP : KEY_ENTER);
+      PressNow(i, OnMainList() && vx_pell_PELL_MenuPos[POS_MAIN_CURSOR] > 0 ? KEY_UP : KEY_ENTER);
     } else if (!OnMainList()) {
       PressNow(i, KEY_ESCAPE);
     } else if (target == kNameEntry) {
-      vx_pell_PELL_MenuPos[47] = static_cast<int>(random() % 13);
+      vx_pell_PELL_MenuPos[POS_NAME_CURSOR] = static_cast<int>(random() % 13);
       Open(3);
     } else {
-      const int row = vx_pell_PELL_MenuPos[1];
+      const int row = vx_pell_PELL_MenuPos[POS_MAIN_CURSOR];
       PressNow(i, row < target ? KEY_DOWN : row > target ? KEY_UP : KEY_ENTER);
     }
     return true;
@@ -152,7 +153,7 @@ TEST_F(Soak, RandomPlayThroughMenusAndRuns) {
   // frame to frame, but settles back to the same floor in every run.
   std::vector<size_t> runFloors;
   size_t floor = SIZE_MAX;
-  int recorded = vx_pell_PELL_Set[5];
+  int recorded = vx_pell_PELL_Set[SET_PLAYS];
   long paused = 0, overlay[4] = {};  // updates seen in each, for the log
   for (long i = 0; i < updates; ++i) {
     if (Tour(i, random)) {
@@ -160,7 +161,7 @@ TEST_F(Soak, RandomPlayThroughMenusAndRuns) {
       int key = kKeys[random() % (sizeof kKeys / sizeof kKeys[0])];
       // Random keys would nearly always choose "Start Game" first; half the
       // presses of confirm there become a move toward options and credits.
-      if (OnMainList() && vx_pell_PELL_MenuPos[1] == 0 && !held[key] && random() % 2 == 0)
+      if (OnMainList() && vx_pell_PELL_MenuPos[POS_MAIN_CURSOR] == 0 && !held[key] && random() % 2 == 0)
         for (int k : kConfirm)
           if (key == k) key = KEY_DOWN;
       Set(key, !held[key]);
@@ -177,9 +178,9 @@ TEST_F(Soak, RandomPlayThroughMenusAndRuns) {
     }
     paused += vx_pell_PELL_Paused != 0;
     if (vx_pell_PELL_OptCred >= 1 && vx_pell_PELL_OptCred <= 3) ++overlay[vx_pell_PELL_OptCred];
-    if (vx_pell_PELL_GameMode == 10 && i % 50 == 0) floor = std::min(floor, HeapInUse());
-    if (vx_pell_PELL_Set[5] != recorded) {
-      recorded = vx_pell_PELL_Set[5];
+    if (vx_pell_PELL_GameMode == MODE_RUN && i % 50 == 0) floor = std::min(floor, HeapInUse());
+    if (vx_pell_PELL_Set[SET_PLAYS] != recorded) {
+      recorded = vx_pell_PELL_Set[SET_PLAYS];
       runFloors.push_back(floor);
       floor = SIZE_MAX;
     }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "support/child.h"
+#include "toolkit/globals.h"
 #include "support/scratch.h"
 #include "support/state_record.h"
 #include "support/x11.h"
@@ -299,7 +300,7 @@ class RealGameTest : public ::testing::Test {
   StateRecord State() const {
     return ReadRecord(HasState() ? scratch.Read(InFolder(".quibexstate")) : std::string());
   }
-  int PlayCount() const { return HasState() ? State().Setting(5) : 0; }
+  int PlayCount() const { return HasState() ? State().Setting(SET_PLAYS) : 0; }
   bool WaitForPlayCount(int count, double seconds) {
     return WaitFor([&] { return PlayCount() == count; }, seconds, 50);
   }

@@ -13,7 +13,7 @@ class SpriteList : public ::testing::Test {
     vxInit();
     vx_pell_ResetDraw();
   }
-  const float* Record(int k) { return &vx_pell_PELL_Draw[20 * k]; }
+  const float* Record(int k) { return &vx_pell_PELL_Draw[kRecordFloats * k]; }
   VxGame host;
 };
 

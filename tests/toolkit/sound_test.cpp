@@ -21,8 +21,8 @@ class Sounds : public ::testing::Test {
     audio = new gxtkAudio();
     vx_audio_device = audio;
     ASSERT_NE(audio->alContext, nullptr) << "needs OpenAL Soft (ALSOFT_DRIVERS=null)";
-    vx_pell_PELL_Set[0] = 7;
-    vx_pell_PELL_Set[1] = 7;
+    vx_pell_PELL_Set[SET_MUSIC] = 7;
+    vx_pell_PELL_Set[SET_SFX] = 7;
     vx_pell_LoadSFX(3);
     vx_pell_LoadSFX(98);
     ASSERT_NE(vx_pell_PELL_SFX[3], nullptr);
@@ -69,11 +69,11 @@ TEST_F(Sounds, ChannelsRotateAndTheThirtyThirdCutsOffTheFirst) {
 }
 
 TEST_F(Sounds, EmptySlotStillStepsTheGeneratorAndClampsTheSetting) {
-  vx_pell_PELL_Set[1] = 12;
+  vx_pell_PELL_Set[SET_SFX] = 12;
   vx_random_Seed = 1234;
   vx_pell_PlaySFX(40);  // nothing loaded there
   EXPECT_NE(vx_random_Seed, 1234);
-  EXPECT_EQ(vx_pell_PELL_Set[1], 10);
+  EXPECT_EQ(vx_pell_PELL_Set[SET_SFX], 10);
   EXPECT_EQ(vx_pell_PELL_LChan, 0);  // no channel taken
 }
 
@@ -83,7 +83,7 @@ TEST_F(Sounds, TuneStatesAndMusicVolume) {
   EXPECT_EQ(vx_pell_PELL_MusicPlaying, 1);
   EXPECT_EQ(audio->MusicState(), 0);
 
-  vx_pell_PELL_Set[0] = 10;
+  vx_pell_PELL_Set[SET_MUSIC] = 10;
   vx_pell_PlayTune("Xcited", 1);
   EXPECT_EQ(audio->MusicState(), 1);
   EXPECT_NEAR(Source(32, AL_GAIN), 0.999, 1e-6);
@@ -99,9 +99,9 @@ TEST_F(Sounds, TuneStatesAndMusicVolume) {
 
   vx_pell_PlayTune("-1", 1);  // restarts the last tune
   EXPECT_EQ(vx_pell_PELL_LastTune, String("Xcited"));
-  vx_pell_PELL_Set[0] = 14;
+  vx_pell_PELL_Set[SET_MUSIC] = 14;
   vx_pell_PlayTune("Xcited", 0);
-  EXPECT_EQ(vx_pell_PELL_Set[0], 10);
+  EXPECT_EQ(vx_pell_PELL_Set[SET_MUSIC], 10);
   vx_pell_StopTune();
   EXPECT_EQ(vx_pell_PELL_MusicPlaying, 0);
   EXPECT_EQ(audio->MusicState(), 0);

@@ -29,8 +29,8 @@ class Text : public ::testing::Test {
   std::vector<Glyph> Glyphs() {
     std::vector<Glyph> out;
     for (int k = 0; k < vx_pell_Sprtup; ++k) {
-      const float* r = &vx_pell_PELL_Draw[20 * k];
-      out.push_back({r[11], r[12], static_cast<int>(r[13]), r[6]});
+      const float* r = &vx_pell_PELL_Draw[kRecordFloats * k];
+      out.push_back({r[REC_X], r[REC_Y], static_cast<int>(r[REC_FRAME]), r[REC_ROTATION]});
     }
     return out;
   }

@@ -1,30 +1,24 @@
-// The headless driver of a run. It repeats what the host and p_OnUpdate do
-// for the run's screen modes; the main menu and the pause overlay are not
-// run (a quit is fed directly), and the end-of-run step only takes the
-// result instead of writing the score table and the state file.
-#include "game/replay.h"
+// The headless driver of a run: the host's side of an update (the clock, the
+// input device's bracket) around the game's own update.
+#include "replay/replay.h"
 
 #include <cstdint>
 
 #include "game/game.h"
-#include "game/globals.h"
-#include "game/objects.h"
 #include "host/globals.h"
 #include "host/init.h"
 #include "input/input.h"
 #include "shell/controls.h"
 #include "shell/globals.h"
-#include "toolkit/draw.h"
-#include "toolkit/frame.h"
-#include "toolkit/globals.h"
-#include "toolkit/sound.h"
 
 namespace {
 
 struct Binding {
   int flag, key;
 };
-const Binding kKeys[] = {{REPLAY_LEFT, KEY_LEFT}, {REPLAY_RIGHT, KEY_RIGHT}, {REPLAY_JUMP, KEY_SPACE}};
+// Quit holds the first button, with which the pause column confirms.
+const Binding kKeys[] = {
+    {REPLAY_LEFT, KEY_LEFT}, {REPLAY_RIGHT, KEY_RIGHT}, {REPLAY_JUMP | REPLAY_QUIT, KEY_SPACE}};
 
 }  // namespace
 
@@ -35,10 +29,11 @@ c_Replay::c_Replay(int seed, int gameType) : m_seed(seed) {
   vx_input_SetInputDevice(m_input);
   vx_pell_jscrw = 800;
   vx_pell_jscrh = 600;
+  vx_pell_PELL_Loader = 0;  // there is nothing to load
   // As the menu leaves things when a difficulty is chosen: every input locked.
   vx_pell_LockKeys();
   vx_pell_PELL_GameType = gameType;
-  vx_pell_PELL_GameMode = 11;
+  vx_pell_PELL_GameMode = MODE_START_RUN;
   p_Update(0);
 }
 
@@ -57,41 +52,26 @@ void c_Replay::Feed(int held) {
   m_held = held;
 }
 
-void c_Replay::Record() {
-  m_recorded = true;
-  m_score = vx_pell_plr[50];
-  m_collected = vx_pell_plr[52];
-  vx_pell_PELL_GameMode = 0;
-  vx_pell_StopTune();
-  vx_pell_LockKeys();
-}
-
 void c_Replay::p_Update(int held) {
   // 1000 / 60 ms per update, wrapping like the host's int clock.
   m_host.m_clock = static_cast<int>(static_cast<uint32_t>(m_seed) + static_cast<uint32_t>(m_updates * 1000LL / 60));
   Feed(held);
-
-  m_input->p_BeginUpdate();
-  vx_pell_Sprtup = 0;
-  vx_pell_ResetDraw();
-  vx_pell_UpdateWorld();
-  switch (vx_pell_PELL_GameMode) {
-    case 11:
-      m_game.p_GotoGame();
-      break;
-    case 10:
-      if ((held & REPLAY_QUIT) && vx_pell_PELL_EndofGame == 0)
-        vx_pell_EndGame(2);
-      else
-        m_game.p_Game();
-      break;
-    case 1:
-      Record();
-      break;
+  if ((held & REPLAY_QUIT) && vx_pell_PELL_GameMode == MODE_RUN && vx_pell_PELL_EndofGame == 0) {
+    // The player paused earlier and went up to the quit row.
+    vx_pell_PELL_Paused = 1;
+    vx_pell_PELL_MenuPos[POS_PAUSE_ROW] = PAUSE_QUIT;
+    vx_pell_kdis[LOCK_PAUSE_COLUMN] = 0;
   }
-  if (vx_pell_PELL_EndofGame > 0) vx_pell_GameOver();
-  vx_pell_Buffer();
+
+  const bool recording = vx_pell_PELL_GameMode == MODE_RECORD_RUN;
+  m_input->p_BeginUpdate();
+  m_game.p_OnUpdate();
   m_input->p_EndUpdate();
+  if (recording && vx_pell_PELL_GameMode == MODE_MENU) {
+    m_recorded = true;
+    m_score = vx_game_Score();
+    m_collected = vx_game_Collected();
+  }
   ++m_updates;
 }
 
