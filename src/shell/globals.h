@@ -87,10 +87,21 @@ enum { PAGE_MAIN = 1, PAGE_DIFFICULTY = 2 };
 // Element of vx_pell_mdis: the pause button.
 enum { LOCK_PAUSE_BUTTON = 0 };
 extern std::vector<String> vx_pell_PELL_Cred;   // 1024 credit texts
-// The pause overlay's toy: 0 ring angle, 1-2 ball, 3-4 its velocity, 5 speed,
-// 6 hit cool-down, 7 ring spin, 8 rally, 9 best; hit h (1-899) of the rally
-// keeps its trail point at 5h+10 (angle), 5h+11 (drift), 5h+12 (colour).
+// The pause overlay's toy, below; hit h (1-899) of the rally keeps its trail
+// point at 5h+10 (angle), 5h+11 (drift), 5h+12 (colour).
 extern std::vector<float> vx_pell_paused;       // 5200
+enum {
+  TOY_ANGLE = 0,  // the ring's angle, degrees
+  TOY_X = 1,      // the ball
+  TOY_Y = 2,
+  TOY_VX = 3,     // its velocity
+  TOY_VY = 4,
+  TOY_SPEED = 5,
+  TOY_COOL = 6,   // hit cool-down, updates
+  TOY_SPIN = 7,   // the ring's spin
+  TOY_RALLY = 8,  // hits in this rally
+  TOY_BEST = 9,   // the best rally of the program run
+};
 
 // Controls and pointer, rebuilt every update.
 extern std::vector<float> vx_pell_PELL_Control; // 500: keyboard block, then joysticks 0-3

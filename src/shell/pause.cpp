@@ -19,9 +19,6 @@
 
 namespace {
 
-// Elements of the toy's state.
-enum { TOY_ANGLE = 0, TOY_X = 1, TOY_Y = 2, TOY_VX = 3, TOY_VY = 4, TOY_SPEED = 5, TOY_COOL = 6, TOY_SPIN = 7,
-       TOY_RALLY = 8, TOY_BEST = 9 };
 const int kTrailHits = 899;  // hits of one rally that leave a trail point
 const float kRing = 196;
 

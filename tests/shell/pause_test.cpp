@@ -204,20 +204,20 @@ TEST_F(Pause, ToyTrailStopsRecordingAt899Hits) {
   std::vector<float>& toy = vx_pell_paused;
   // The paddle's middle point is the top of the ring, at angle 0.
   auto BallOnPaddle = [&] {
-    toy[0] = 0;
-    toy[1] = 800 - 256;
-    toy[2] = 300 - 196;
-    toy[6] = 0;
+    toy[TOY_ANGLE] = 0;
+    toy[TOY_X] = 800 - 256;
+    toy[TOY_Y] = 300 - 196;
+    toy[TOY_COOL] = 0;
   };
   auto Lines = [] { return Sprites([](const Sprite& s) { return s.kind == SPRITE_LINE; }).size(); };
   for (int e = 5 * 899 + 10; e < 5 * 900 + 13; ++e) toy[static_cast<size_t>(e)] = 123;
-  toy[8] = 898;
-  toy[9] = 0;
+  toy[TOY_RALLY] = 898;
+  toy[TOY_BEST] = 0;
 
   BallOnPaddle();
   int mark = Mark();
   Update();
-  EXPECT_EQ(toy[8], 899);
+  EXPECT_EQ(toy[TOY_RALLY], 899);
   EXPECT_EQ(SoundsSince(mark), std::vector<int>{98});
   EXPECT_EQ(toy[5 * 899 + 10], 0) << "hit at the top of the ring";
   EXPECT_EQ(toy[5 * 899 + 12], 20 * 899);
@@ -226,16 +226,16 @@ TEST_F(Pause, ToyTrailStopsRecordingAt899Hits) {
   BallOnPaddle();
   mark = Mark();
   Update();
-  EXPECT_EQ(toy[8], 900);
+  EXPECT_EQ(toy[TOY_RALLY], 900);
   EXPECT_EQ(SoundsSince(mark), std::vector<int>{98});
   for (int e = 5 * 900 + 10; e < 5 * 900 + 13; ++e) EXPECT_EQ(toy[static_cast<size_t>(e)], 123) << e;
   EXPECT_EQ(Lines(), 899u);
 
   // A serve after a lost ball keeps the rally as the best.
-  toy[1] = -100;
+  toy[TOY_X] = -100;
   Update();
-  EXPECT_EQ(toy[8], 0);
-  EXPECT_EQ(toy[9], 900);
+  EXPECT_EQ(toy[TOY_RALLY], 0);
+  EXPECT_EQ(toy[TOY_BEST], 900);
   EXPECT_EQ(TextOn(600 - 8 - 11, 400), "0:900");
 }
 
