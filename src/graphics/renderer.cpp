@@ -3,6 +3,8 @@
 // changes never break a batch. OpenGL errors while drawing are not queried.
 // Surfaces and their loading are in surface.cpp.
 #include <GL/gl.h>
+// OpenGL 1.2 names (GL_BGRA, GL_CLAMP_TO_EDGE); Windows' gl.h stops at 1.1.
+#include <GL/glext.h>
 
 #include <cmath>
 #include <cstring>

@@ -2,6 +2,8 @@
 // memory, premultiplied once at load, and a texture made lazily in each
 // OpenGL context from them. Decoding itself is the host's (LoadImageData).
 #include <GL/gl.h>
+// OpenGL 1.2 names (GL_BGRA, GL_CLAMP_TO_EDGE); Windows' gl.h stops at 1.1.
+#include <GL/glext.h>
 
 #include <cstdlib>
 

@@ -3,6 +3,7 @@
 // window, clears it by drawing and replays (and consumes) the records.
 #include "toolkit/frame.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,10 @@
 #include "toolkit/draw.h"
 #include "toolkit/globals.h"
 #include "toolkit/text.h"
+
+// The virtual screen's size (and the game's other long double expressions)
+// must come out as with x87 extended precision, on every target.
+static_assert(LDBL_MANT_DIG == 64, "long double must be the 80-bit x87 type");
 
 namespace {
 constexpr int kHandOverAbove = 25;  // a list this short leaves the last one on screen
