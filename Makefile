@@ -25,8 +25,13 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: screenshots soak all deps deps-bench build build-sanitize build-fuzz build-bench run test test-sanitize \
-  fuzz fuzz-smoke bench clean assets-preview
+# The Windows build: cross-compiled into its own tree from the four library
+# archives in WINDOWS_DEPS (README: Windows), tested under Wine.
+WINDOWS      ?= build-windows
+WINDOWS_DEPS ?=
+
+.PHONY: screenshots soak all deps deps-bench deps-windows build build-sanitize build-fuzz build-bench run test test-sanitize \
+  fuzz fuzz-smoke bench clean assets-preview windows build-windows test-windows
 
 all: build
 
@@ -52,6 +57,22 @@ $(FUZZ)/build.ninja:
 	cmake -S fuzz -B $(FUZZ) -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
 	  -DKITEMOTH_DATA=$(abspath $(BUILD))/data $(CMAKE_OPTIONS)
 
+# The libraries again when their archives' sums, the recipe or the
+# toolchain change.
+$(WINDOWS)/deps/prefix/.built: tools/windows/deps.sh tools/windows/SHA256SUMS tools/windows/toolchain.cmake
+	@[ -n "$(WINDOWS_DEPS)" ] || { echo "make: WINDOWS_DEPS must name the folder of the Windows build's" \
+	  "library archives, e.g. make windows WINDOWS_DEPS=../shared/deps (README: Windows)" >&2; exit 1; }
+	tools/windows/deps.sh $(WINDOWS_DEPS) $(WINDOWS)/deps
+	touch $@
+
+# The data folder comes from the build machine's own asset generator.
+$(WINDOWS)/build.ninja: $(WINDOWS)/deps/prefix/.built
+	cmake -S . -B $(WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/windows/toolchain.cmake \
+	  -DCMAKE_FIND_ROOT_PATH=$(abspath $(WINDOWS))/deps/prefix \
+	  -DKITEMOTH_ASSETGEN=$(abspath $(BUILD))/assetgen \
+	  -DKITEMOTH_WINDOWS_E2E=$(abspath $(BUILD))/windows_e2e_tests $(CMAKE_OPTIONS)
+
 $(BENCH)/build.ninja:
 	cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKITEMOTH_TESTS=OFF -DKITEMOTH_BENCH=ON $(CMAKE_OPTIONS)
 
@@ -67,6 +88,23 @@ build-fuzz: deps $(BUILD)/build.ninja $(FUZZ)/build.ninja
 
 build-bench: deps deps-bench $(BENCH)/build.ninja
 	cmake --build $(BENCH) -j $(JOBS)
+
+deps-windows: deps
+	@tools/deps.sh windows
+
+# The game alone (no tests), and the zip a Windows player unpacks.
+windows: deps-windows $(BUILD)/build.ninja $(WINDOWS)/build.ninja
+	cmake --build $(BUILD) --target assetgen
+	cmake --build $(WINDOWS) -j $(JOBS) --target zip
+
+build-windows: windows
+	cmake --build $(BUILD) --target windows_e2e_tests
+	cmake --build $(WINDOWS) -j $(JOBS)
+
+# The Windows tree's tests and the end-to-end run of the zip's game, under
+# Wine on a test Xvfb (tools/windows/test.sh).
+test-windows: build-windows
+	tools/headless.sh tools/windows/test.sh $(WINDOWS) $(CTEST_ARGS)
 
 run: build
 	$(BUILD)/kitemoth
@@ -105,7 +143,7 @@ assets-preview: deps $(BUILD)/build.ninja
 	@echo "Wrote $(BUILD)/assets-preview.png"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(FUZZ) $(BENCH)
+	rm -rf $(BUILD) $(SANITIZE) $(FUZZ) $(BENCH) $(WINDOWS) dist
 
 # Plays the game under Xvfb and writes the README's screenshots.
 screenshots: build

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, and only those
 # that are missing, so a second run does nothing. `deps.sh bench` installs
-# what only `make bench` needs besides, so `make test` stays lean.
+# what only `make bench` needs besides, so `make test` stays lean; `deps.sh
+# windows` what the cross-build and its tests under Wine need.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,15 @@ packages=(
 )
 if [ "${1:-}" = bench ]; then
   packages=(libbenchmark-dev libsdl2-dev)
+elif [ "${1:-}" = windows ]; then
+  packages=(
+    g++-mingw-w64-x86-64-posix cmake ninja-build zip
+    wine wine64
+    # Wine loads these at run time; without them its windows get no OpenGL,
+    # no keyboard layout or no screen size. Xvfb and Mesa as for make test.
+    libgl1 libgl1-mesa-dri libxrandr2 libxi6 libxcursor1 libxinerama1 libxrender1
+    libxxf86vm1 libxcomposite1 libxfixes3 xvfb xauth x11-utils xdotool
+  )
 fi
 
 missing=()
