@@ -10,6 +10,7 @@
 
 #include "audio/audio.h"
 #include "fixtures.h"
+#include "support/env.h"
 #include "support/scratch.h"
 
 using namespace fixture;
@@ -20,7 +21,7 @@ class Device : public ::testing::Test {
  protected:
   // Each test is a process of its own, so the environment can be set
   // before OpenAL reads its configuration on the first device opened.
-  static void UseNullBackend() { setenv("ALSOFT_DRIVERS", "null", 0); }
+  static void UseNullBackend() { SetTestEnv("ALSOFT_DRIVERS", "null", false); }
 
   void SetUp() override { UseNullBackend(); }
 
@@ -131,7 +132,7 @@ TEST_F(Device, SuspendAndResumeLeaveWhatTheGamePausedAlone) {
 TEST_F(Device, WithoutFreeSourcesAChannelTakesTheLowestStoppedOnesSource) {
   // Four sources: the music channel's and three for sounds.
   dir.Write("alsoft.conf", "[general]\nsources = 4\n");
-  setenv("ALSOFT_CONF", dir.File("alsoft.conf").c_str(), 1);
+  SetTestEnv("ALSOFT_CONF", dir.File("alsoft.conf").c_str());
   gxtkAudio audio;
   ASSERT_NE(audio.channels[VX_AUDIO_MUSIC].source, 0u);
   std::shared_ptr<gxtkSample> sample = Load(audio, Tone("t.wav", 0.5));
@@ -318,7 +319,7 @@ TEST_F(Device, ModuleFunctionsReachTheDevice) {
 }
 
 TEST_F(Device, WithNoAudioDeviceTheGameRunsSilently) {
-  setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
+  SetTestEnv("ALSOFT_DRIVERS", "no-such-backend");
   testing::internal::CaptureStdout();
   gxtkAudio audio;
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "OpenAl error: alcOpenDevice failed\n");

@@ -10,6 +10,7 @@
 #include "graphics/graphics.h"
 #include "host/glfw_game.h"
 #include "support/gl_window.h"
+#include "support/env.h"
 #include "support/scratch.h"
 
 namespace {
@@ -136,7 +137,10 @@ TEST(Surfaces, TextureTakesTheImageSizeWhereTheDriverAllowsIt) {
 // A driver without non-power-of-two textures refuses the first allocation;
 // the retry at 128 x 64 keeps pixel coordinates right through the scales.
 TEST(Surfaces, RefusedTextureSizeIsRetriedAtPowersOfTwo) {
-  setenv("MESA_EXTENSION_OVERRIDE", "-GL_ARB_texture_non_power_of_two", 1);
+#if defined(_WIN32)
+  GTEST_SKIP() << "under Wine, Mesa reads the Unix environment, which the test cannot change";
+#endif
+  SetTestEnv("MESA_EXTENSION_OVERRIDE", "-GL_ARB_texture_non_power_of_two");
   GlWindow win;
   ASSERT_TRUE(win.ok());
   ScratchDir dir;

@@ -1,6 +1,5 @@
 // Path resolution, file loading and the state file.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -8,7 +7,24 @@
 #include "support/child.h"
 #include "support/scratch.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#undef LoadString  // windows.h's macro for LoadStringA, not VxGame's
+#endif
+
 namespace {
+
+// The folder of this test program, as the system names it, with "/"
+// between its parts.
+std::string ProgramFolder() {
+#if defined(_WIN32)
+  wchar_t name[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, name, MAX_PATH);
+  return std::filesystem::path(std::wstring(name, n)).parent_path().generic_string();
+#else
+  return std::filesystem::canonical("/proc/self/exe").parent_path().string();
+#endif
+}
 
 TEST(Paths, ApplicationPathIsTheExecutablesFolder) {
   struct Case {
@@ -25,8 +41,7 @@ TEST(Paths, ApplicationPathIsTheExecutablesFolder) {
 
 TEST(Paths, SchemeResolvesBesideTheExecutable) {
   VxGlfwGame host;
-  const std::string exeDir = std::filesystem::canonical("/proc/self/exe").parent_path().string();
-  const String app(exeDir.c_str());
+  const String app(ProgramFolder().c_str());
   struct Case {
     const char* path;
     String expected;

@@ -11,6 +11,7 @@
 
 #include "audio/audio.h"
 #include "shell/controls.h"
+#include "support/env.h"
 #include "host_fixture.h"
 #include "toolkit/globals.h"
 
@@ -376,7 +377,7 @@ TEST_F(ShellControls, F4EndsTheProgramAtOnceWithStatusZero) {
 }
 
 TEST_F(ShellControls, VolumesAreClampedAndTheMusicGainFollows) {
-  setenv("ALSOFT_DRIVERS", "null", 0);
+  SetTestEnv("ALSOFT_DRIVERS", "null", false);
   gxtkAudio audio;
   vx_audio_SetAudioDevice(&audio);
   struct Case {

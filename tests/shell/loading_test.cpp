@@ -3,9 +3,8 @@
 // draws on its first, second and last updates, the falling tiles, the jingle.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cmath>
+#include <filesystem>
 
 #include "game_fixture.h"
 #include "toolkit/globals.h"
@@ -166,7 +165,7 @@ TEST_F(Loading, JinglePlaysOnceOnTheFifthStep) {
 // answers the keys.
 TEST_F(Loading, EmptyDataFolderTakesTheSameSteps) {
   host->dataFolder = scratch.File("data");
-  ASSERT_EQ(mkdir(host->dataFolder.c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(host->dataFolder));
   Start();
   int updates = 0;
   while (vx_pell_PELL_Loader != 0 && updates < 100) {

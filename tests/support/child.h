@@ -38,6 +38,8 @@ class ChildProcess {
   double deadline_ = 0;
   bool finished_ = false;
   ChildResult result_;
+  struct Windows;
+  Windows* windows_ = nullptr;  // the process handle and pipe readers on Windows
 };
 
 ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options = {});

@@ -121,10 +121,14 @@ class RealGameTest : public ::testing::Test {
   // Starts the game in the scratch folder and puts the pointer over its
   // window's right edge, where no button lies, so typed keys reach it.
   void Launch(const std::string& program = BuiltProgram("kitemoth"), const ChildOptions& extra = {}) {
+    LaunchCommand({program}, extra);
+  }
+  // The same with a command line: a program and its arguments.
+  void LaunchCommand(const std::vector<std::string>& argv, const ChildOptions& extra = {}) {
     ChildOptions options = extra;
     options.cwd = folder.empty() ? scratch.path() : scratch.File(folder);
     options.timeout = SecondsLeft();
-    game = std::make_unique<ChildProcess>(std::vector<std::string>{program}, options);
+    game = std::make_unique<ChildProcess>(argv, options);
     x = std::make_unique<X11Session>();
     ASSERT_TRUE(x->ok()) << "no connection to the test's X server " << server->display();
     ASSERT_TRUE(x->FindWindow("Kitemoth", &window, std::min(60.0, SecondsLeft()))) << "no window";

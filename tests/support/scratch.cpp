@@ -1,16 +1,31 @@
 #include "support/scratch.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#if defined(_WIN32)
+#include <random>
+#else
+#include <unistd.h>
+#endif
+
 ScratchDir::ScratchDir() {
+#if defined(_WIN32)
+  // No mkdtemp: a random name, which create_directory claims only if new.
+  std::random_device random;
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int tries = 0; path_.empty(); ++tries) {
+    if (tries == 100) std::abort();
+    const std::filesystem::path p = base / ("kitemoth-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(p)) path_ = p.generic_string();
+  }
+#else
   char tmpl[] = "/tmp/kitemoth-test-XXXXXX";
   if (!mkdtemp(tmpl)) std::abort();
   path_ = tmpl;
+#endif
   previous_ = std::filesystem::current_path().string();
   std::filesystem::current_path(path_);
 }
