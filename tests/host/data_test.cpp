@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "host/glfw_game.h"
 #include "support/child.h"
@@ -20,7 +21,7 @@ std::string ProgramFolder() {
 #if defined(_WIN32)
   wchar_t name[MAX_PATH];
   const DWORD n = GetModuleFileNameW(nullptr, name, MAX_PATH);
-  return std::filesystem::path(std::wstring(name, n)).parent_path().generic_string();
+  return std::filesystem::path(std::wstring(name, n)).parent_path().generic_u8string();
 #else
   return std::filesystem::canonical("/proc/self/exe").parent_path().string();
 #endif
@@ -60,25 +61,52 @@ TEST(Paths, SchemeResolvesBesideTheExecutable) {
   EXPECT_EQ(host.OpenFile("quibex:x", "rb"), nullptr);
 }
 
+// A path in the test's own text: bytes on Linux; UTF-8 on Windows, where
+// the system's names are UTF-16.
+std::filesystem::path NativePath(const std::string& text) {
+#if defined(_WIN32)
+  return std::filesystem::u8path(text);
+#else
+  return std::filesystem::path(text);
+#endif
+}
+
 // The program copied into folders whose names are not plain ASCII still
 // finds the data folder beside it: the path the system gives is carried to
-// the file calls byte for byte.
+// the file calls byte for byte (on Windows, unit for unit).
 TEST(Paths, DataIsFoundWhateverTheFolderIsCalled) {
   ScratchDir dir;
   const char* const folders[] = {
       "\xF0\x9F\xA6\x8B Kitemoth",  // a character above U+FFFF
+#if defined(_WIN32)
+      "caf\xC3\xA9",                   // Windows names are characters, never stray bytes
+#else
       "caf\xE9",                       // Latin-1: not UTF-8 at all
+#endif
       "Jeux vid\xC3\xA9o/Kite moth",   // spaces and accents
+#if !defined(_WIN32)
       "\xED\xB2\x80 \xC0\xAF \xF4\x90\x80\x80",  // an encoded surrogate, an overlong '/', past U+10FFFF
+#endif
   };
+  const std::filesystem::path probe = std::filesystem::path(BuiltProgram("host_probe")).filename();
   for (const char* folder : folders) {
     SCOPED_TRACE(folder);
-    const std::filesystem::path bin = std::filesystem::path(dir.path()) / folder;
+    const std::filesystem::path bin = NativePath(dir.path()) / NativePath(folder);
     std::filesystem::create_directories(bin / "data");
-    std::filesystem::copy_file(BuiltProgram("host_probe"), bin / "host_probe");
-    std::filesystem::permissions(bin / "host_probe", std::filesystem::perms::owner_all);
-    dir.Write(std::string(folder) + "/data/found.txt", "found");
-    const ChildResult r = RunChild({(bin / "host_probe").string(), "read-data", "found.txt"});
+    std::filesystem::copy_file(BuiltProgram("host_probe"), bin / probe);
+    std::filesystem::permissions(bin / probe, std::filesystem::perms::owner_all);
+#if defined(_WIN32)
+    // Beside the program, as in the zip, or Windows will not start it.
+    std::filesystem::copy_file(std::filesystem::path(BuiltProgram("host_probe")).parent_path() / "OpenAL32.dll",
+                               bin / "OpenAL32.dll");
+#endif
+    std::ofstream(bin / "data" / "found.txt", std::ios::binary) << "found";
+#if defined(_WIN32)
+    const std::string program = (bin / probe).u8string();
+#else
+    const std::string program = (bin / probe).string();
+#endif
+    const ChildResult r = RunChild({program, "read-data", "found.txt"});
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.out, "found\n") << r.err;
   }

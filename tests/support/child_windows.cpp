@@ -2,6 +2,7 @@
 // pipes drained by a thread each so neither can fill and stall the child.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <map>
@@ -18,24 +19,28 @@ struct ChildProcess::Windows {
 
 namespace {
 
+// The tests' text is UTF-8.
 std::wstring Wide(const std::string& s) {
-  std::wstring out;
-  for (unsigned char c : s) out += static_cast<wchar_t>(c);
+  if (s.empty()) return std::wstring();
+  std::wstring out(s.size(), L'\0');
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(),
+                                    static_cast<int>(out.size()));
+  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
   return out;
 }
 
 // One argument quoted the way the C runtime splits a command line.
-std::wstring Quote(const std::string& arg) {
+std::wstring Quote(const std::wstring& arg) {
   std::wstring out = L"\"";
   size_t backslashes = 0;
-  for (unsigned char c : arg) {
-    if (c == '\\') {
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
       ++backslashes;
       continue;
     }
-    out.append(c == '"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
     backslashes = 0;
-    out += static_cast<wchar_t>(c);
+    out += c;
   }
   out.append(backslashes * 2, L'\\');
   return out + L"\"";
@@ -89,7 +94,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
   for (HANDLE h : {inWrite, outRead, errRead}) SetHandleInformation(h, HANDLE_FLAG_INHERIT, 0);
 
   std::wstring command;
-  for (const std::string& a : argv) command += (command.empty() ? L"" : L" ") + Quote(a);
+  for (const std::string& a : argv) command += (command.empty() ? L"" : L" ") + Quote(Wide(a));
   std::wstring env = Environment(options);
   const std::wstring cwd = Wide(options.cwd);
   STARTUPINFOW si{};
@@ -175,6 +180,11 @@ ChildResult ChildProcess::Finish() {
   result.exited = pid_ > 0 && !killed && !crashed;
   result.status = static_cast<int>(code & 0xFF);
   result.signal = crashed ? static_cast<int>(code) : 0;
+  if (crashed) {
+    char line[64];
+    std::snprintf(line, sizeof line, "ended by exception 0x%08lX\n", static_cast<unsigned long>(code));
+    result.err += line;
+  }
   result_ = result;
   return result;
 }
