@@ -136,6 +136,29 @@ class WineGame : public RealGameTest {
     o.set = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + WindowsPath(scratch.File("alsoft.ini"))};
     return o;
   }
+  // Under Wine the software renderer can fall to a few frames a second on
+  // a loaded machine, and a key pressed and released between two updates
+  // is never seen held. Each key below acts once per press however long it
+  // is held, so it is held across several updates.
+  static constexpr int kHoldMs = 500;
+  void Press(unsigned long keysym) { Tap(keysym, kHoldMs); }
+
+  // "Start Game", then, once the difficulty list has opened (the menu's
+  // backdrop parted), "Normal".
+  void StartNormalRunHeld() {
+    Press(XK_Return);
+    X11Image list;
+    ASSERT_TRUE(WaitForScreen([](const X11Image& s) { return Near(Corner(s), kMenuGreen); }, &list, 20))
+        << "no difficulty list; " << CornerOf(list);
+    Press(XK_Return);
+  }
+  // Pause, up from the resume row to the quit row, confirm.
+  void QuitTheRunHeld() {
+    Press(XK_Escape);
+    Press(XK_Up);
+    Press(XK_Return);
+  }
+
   // The pixel the screens are told apart by, for a failure's message.
   static std::string CornerOf(const X11Image& shot) {
     if (shot.width <= 8 || shot.height <= 12) return "no picture";
@@ -171,7 +194,8 @@ TEST_F(WineGame, PlaysARunHeardThroughTheWaveWriterAndTheNextStartReadsItBack) {
     const size_t atTheMenu = Heard();
     SleepMs(500);  // the intro settles
     ASSERT_TRUE(x->Capture(window, &menu));
-    StartNormalRun();
+    StartNormalRunHeld();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitForChange(menu, &run, 0.3)) << "no run on screen";
     // A second of the run with no key down: only its tune can be heard.
     const size_t runShown = Heard();
@@ -179,13 +203,12 @@ TEST_F(WineGame, PlaysARunHeardThroughTheWaveWriterAndTheNextStartReadsItBack) {
     const size_t aSecondIn = Heard();
     Play();
     ASSERT_TRUE(x->Capture(window, &run));
-    Tap(XK_Escape);
-    SleepMs(400);  // the pause column slides in
+    Press(XK_Escape);
     ASSERT_TRUE(x->Capture(window, &paused));
     EXPECT_GT(Difference(menu, run), 0.3);
     EXPECT_GT(Difference(run, paused), 0.02) << "the pause overlay shows";
-    Tap(XK_Up);  // resume row to quit row
-    Tap(XK_Return);
+    Press(XK_Up);  // resume row to quit row
+    Press(XK_Return);
     ASSERT_TRUE(WaitForPlayCount(start, 60)) << "the run was not recorded; play count " << State().Setting(5);
     EndByF4AtTheMenu();
     if (HasFatalFailure()) return;
@@ -218,12 +241,16 @@ TEST_F(WineGame, RunsSilentlyWithoutAnAudioDevice) {
   if (HasFatalFailure()) return;
   X11Image menu;
   ASSERT_TRUE(WaitForMenu(&menu)) << "no menu; " << CornerOf(menu);
-  SleepMs(500);
-  PlayARun();
+  SleepMs(500);  // the intro settles
+  StartNormalRunHeld();
+  if (HasFatalFailure()) return;
+  Play();
+  QuitTheRunHeld();
   ASSERT_TRUE(WaitForPlayCount(1, 60)) << "the run was not recorded";
+  // The menu returns on the difficulty list: back to the main list, down
+  // to "Quit".
   ASSERT_TRUE(WaitForMenu(&menu));
-  SleepMs(300);
-  QuitFromTheDifficultyList();
+  for (unsigned long key : {XK_Escape, XK_Down, XK_Down, XK_Down, XK_Return}) Press(key);
   const ChildResult r = Finish();
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0) << r.out << r.err;

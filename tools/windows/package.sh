@@ -30,6 +30,8 @@ done
 cp "$prefix/licences/"*.txt "$stage/$name/licences/"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/$name/licences/mingw-w64-runtime.txt"
 
+"$root/tools/windows/check-binaries.sh" "$stage/$name"
+
 # Fixed times (the last commit's) and order, so the same build packs to the
 # same bytes.
 stamp="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 946684800)}"
