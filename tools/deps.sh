@@ -20,6 +20,10 @@ if [ "${1:-}" = bench ]; then
 elif [ "${1:-}" = windows ]; then
   packages=(
     g++-mingw-w64-x86-64-posix cmake ninja-build zip
+    # Headers and sources both builds take from Debian: stb, GoogleTest
+    # (built by the cross compilers too), and for the native half (the
+    # asset generator, the X-driven game test) Vorbis, X11 and XTest.
+    libstb-dev googletest libgtest-dev libvorbis-dev libx11-dev libxtst-dev
     wine wine64
     # Wine loads these at run time; without them its windows get no OpenGL,
     # no keyboard layout or no screen size. Xvfb and Mesa as for make test.
