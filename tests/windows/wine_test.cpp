@@ -22,7 +22,7 @@ namespace {
 // real time. Its sizes are filled in only when the device closes, which the
 // game never does, so the data runs to the end of the file.
 struct WaveFile {
-  int channels = 0, bits = 0;
+  int channels = 0, bits = 0, rate = 0;
   bool isFloat = false;
   size_t dataStart = 0;
   std::string bytes;
@@ -80,6 +80,7 @@ WaveFile ReadWave(const std::string& bytes) {
     if (id == "fmt " && at + 8 + 16 <= bytes.size()) {
       uint32_t tag = Le(bytes, at + 8, 2);
       w.channels = static_cast<int>(Le(bytes, at + 10, 2));
+      w.rate = static_cast<int>(Le(bytes, at + 12, 4));
       w.bits = static_cast<int>(Le(bytes, at + 22, 2));
       if (tag == 0xFFFE && size >= 40 && at + 8 + 26 <= bytes.size()) tag = Le(bytes, at + 8 + 24, 2);
       w.isFloat = tag == 3;
@@ -87,7 +88,7 @@ WaveFile ReadWave(const std::string& bytes) {
     at += 8 + size + (size & 1);
   }
   if (!w.dataStart) return w.problem = "no data chunk", w;
-  if (w.channels <= 0 || w.bits <= 0) return w.problem = "no format chunk", w;
+  if (w.channels <= 0 || w.bits <= 0 || w.rate <= 0) return w.problem = "no format chunk", w;
   return w;
 }
 
@@ -136,29 +137,6 @@ class WineGame : public RealGameTest {
     o.set = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + WindowsPath(scratch.File("alsoft.ini"))};
     return o;
   }
-  // Under Wine the software renderer can fall to a few frames a second on
-  // a loaded machine, and a key pressed and released between two updates
-  // is never seen held. Each key below acts once per press however long it
-  // is held, so it is held across several updates.
-  static constexpr int kHoldMs = 500;
-  void Press(unsigned long keysym) { Tap(keysym, kHoldMs); }
-
-  // "Start Game", then, once the difficulty list has opened (the menu's
-  // backdrop parted), "Normal".
-  void StartNormalRunHeld() {
-    Press(XK_Return);
-    X11Image list;
-    ASSERT_TRUE(WaitForScreen([](const X11Image& s) { return Near(Corner(s), kMenuGreen); }, &list, 20))
-        << "no difficulty list; " << CornerOf(list);
-    Press(XK_Return);
-  }
-  // Pause, up from the resume row to the quit row, confirm.
-  void QuitTheRunHeld() {
-    Press(XK_Escape);
-    Press(XK_Up);
-    Press(XK_Return);
-  }
-
   // The pixel the screens are told apart by, for a failure's message.
   static std::string CornerOf(const X11Image& shot) {
     if (shot.width <= 8 || shot.height <= 12) return "no picture";
@@ -192,23 +170,26 @@ TEST_F(WineGame, PlaysARunHeardThroughTheWaveWriterAndTheNextStartReadsItBack) {
     }
     ASSERT_TRUE(WaitForMenu(&menu)) << "no menu; " << CornerOf(menu);
     const size_t atTheMenu = Heard();
-    SleepMs(500);  // the intro settles
-    ASSERT_TRUE(x->Capture(window, &menu));
-    StartNormalRunHeld();
-    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitForStill(&menu)) << "the menu never stopped moving";
+    StartNormalRun();
     ASSERT_TRUE(WaitForChange(menu, &run, 0.3)) << "no run on screen";
-    // A second of the run with no key down: only its tune can be heard.
+    // A second of the run's sound with no key down: only its tune plays.
     const size_t runShown = Heard();
-    SleepMs(1000);
+    const WaveFile format = ReadWave(scratch.Read("heard.wav"));
+    ASSERT_EQ(format.problem, "");
+    const size_t aSecond = format.FrameBytes() * format.rate;
+    ASSERT_TRUE(WaitFor([&] { return Heard() >= runShown + aSecond; }, 30)) << "the wave writer stopped";
     const size_t aSecondIn = Heard();
     Play();
     ASSERT_TRUE(x->Capture(window, &run));
-    Press(XK_Escape);
+    Tap(XK_Escape);
+    // The pause column slides in over 16 updates.
+    ASSERT_TRUE(WaitForFrames(20)) << "the game stopped drawing when paused";
     ASSERT_TRUE(x->Capture(window, &paused));
     EXPECT_GT(Difference(menu, run), 0.3);
     EXPECT_GT(Difference(run, paused), 0.02) << "the pause overlay shows";
-    Press(XK_Up);  // resume row to quit row
-    Press(XK_Return);
+    Tap(XK_Up);  // resume row to quit row
+    Tap(XK_Return);
     ASSERT_TRUE(WaitForPlayCount(start, 60)) << "the run was not recorded; play count " << State().Setting(5);
     EndByF4AtTheMenu();
     if (HasFatalFailure()) return;
@@ -241,18 +222,12 @@ TEST_F(WineGame, RunsSilentlyWithoutAnAudioDevice) {
   if (HasFatalFailure()) return;
   X11Image menu;
   ASSERT_TRUE(WaitForMenu(&menu)) << "no menu; " << CornerOf(menu);
-  SleepMs(500);  // the intro settles
-  StartNormalRunHeld();
-  if (HasFatalFailure()) return;
-  Play();
-  QuitTheRunHeld();
+  ASSERT_TRUE(WaitForStill(&menu)) << "the menu never stopped moving";
+  PlayARun();
   ASSERT_TRUE(WaitForPlayCount(1, 60)) << "the run was not recorded";
-  // The menu returns on the difficulty list: back to the main list, down
-  // to "Quit".
-  ASSERT_TRUE(WaitForMenu(&menu));
-  for (unsigned long key : {XK_Escape, XK_Down, XK_Down, XK_Down, XK_Return}) Press(key);
-  const ChildResult r = Finish();
-  ASSERT_TRUE(r.exited);
+  ASSERT_TRUE(WaitForMenu(&menu)) << "back in the menu after the run";
+  const ChildResult r = QuitFromTheDifficultyList();
+  ASSERT_TRUE(r.exited) << "Quit did not end it";
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "OpenAl error: alcOpenDevice failed\n");
 }
