@@ -96,9 +96,11 @@ bool X11Session::FindWindow(const std::string& title, X11Window* found, double s
   if (!display_) return false;
   for (int tries = static_cast<int>(seconds * 20); tries >= 0; --tries) {
     Window w = 0;
-    if (Search(D(display_), DefaultRootWindow(D(display_)), title, &w)) {
-      XWindowAttributes a;
-      XGetWindowAttributes(D(display_), w, &a);
+    // A window may go while it is searched (the game's old window after
+    // F11); it is then simply not found on this try.
+    DropErrors drop(D(display_));
+    XWindowAttributes a;
+    if (Search(D(display_), DefaultRootWindow(D(display_)), title, &w) && XGetWindowAttributes(D(display_), w, &a)) {
       Window child;
       int x = 0, y = 0;
       XTranslateCoordinates(D(display_), w, DefaultRootWindow(D(display_)), 0, 0, &x, &y, &child);
