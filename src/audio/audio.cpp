@@ -20,16 +20,10 @@
 gxtkAudio* gxtkAudio::audio = nullptr;
 std::vector<unsigned> gxtkAudio::discarded;
 
-// 256 MiB is about 25 minutes of 44.1 kHz stereo: far beyond any sound or
-// tune of the game, and well inside what OpenAL takes in one buffer.
-static const long long kMaxDecodedBytes = 256ll << 20;
-
 gxtkAudio* vx_audio_device = nullptr;
-long long vx_audio_maxDecodedBytes = kMaxDecodedBytes;
 
 void vx_audio_InitGlobals() {
   vx_audio_device = nullptr;
-  vx_audio_maxDecodedBytes = kMaxDecodedBytes;
 }
 
 // ---------------------------------------------------------------------------

@@ -94,9 +94,6 @@ class c_Sound {
 };
 
 extern gxtkAudio* vx_audio_device;  // the audio device, set by the delegate at start
-// Largest decoded sound, in bytes, the loaders accept (a guard against files
-// that claim or unpack to absurd sizes); set by vx_audio_InitGlobals.
-extern long long vx_audio_maxDecodedBytes;
 
 void vx_audio_InitGlobals();
 void vx_audio_SetAudioDevice(gxtkAudio* device);

@@ -1,7 +1,7 @@
 // Sound decoding behind the host's LoadAudioData: a RIFF/WAVE reader for
 // 8- and 16-bit integer PCM, and Ogg Vorbis through libvorbisfile. Files
 // are untrusted: sizes are checked against the file and against
-// vx_audio_maxDecodedBytes before anything is allocated.
+// vx_host_maxDecodedBytes before anything is allocated.
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
-#include "audio/audio.h"
+#include "host/globals.h"
 #include "host/glfw_game.h"
 
 namespace {
@@ -68,7 +68,7 @@ unsigned char* readWav(FILE* file, Decoded* out) {
       continue;
     }
     const long here = std::ftell(file);
-    if (here < 0 || size > fileSize - here || size > vx_audio_maxDecodedBytes) return nullptr;
+    if (here < 0 || size > fileSize - here || size > vx_host_maxDecodedBytes) return nullptr;
     unsigned char* data = static_cast<unsigned char*>(std::malloc(size > 0 ? size : 1));
     if (!data) return nullptr;
     if (std::fread(data, 1, size, file) < static_cast<size_t>(size)) {
@@ -115,7 +115,15 @@ unsigned char* readOgg(FILE* file, Decoded* out) {
   const long rate = info->rate;
   const long long frameBytes = 2ll * channels;
   const long long room = 4096 * frameBytes;  // what one decoded block can need
-  const long long limit = vx_audio_maxDecodedBytes;
+  const long long limit = vx_host_maxDecodedBytes;
+  // The length the stream's last page claims, found without decoding: a
+  // tune of hours is refused here instead of after hundreds of megabytes.
+  // The claim can lie, so the decoding below counts as well.
+  const ogg_int64_t claimed = ov_pcm_total(&vf, -1);
+  if (claimed > limit / frameBytes) {
+    ov_clear(&vf);
+    return nullptr;
+  }
 
   long long capacity = room, used = 0;
   unsigned char* data = static_cast<unsigned char*>(std::malloc(capacity));

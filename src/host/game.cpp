@@ -4,14 +4,15 @@
 #include "host/game.h"
 
 #include "host/errors.h"
+#include "host/limits.h"
 #include "host/platform.h"
 
 VxGame* VxGame::_game = nullptr;
 
 namespace {
 const char* const kStateFile = "./.quibexstate";
-// The new state is written here first and renamed over the old file.
-const char* const kStateTemp = "./.quibexstate.tmp";
+// As a failed save names it to the player.
+const char* const kStateName = ".quibexstate";
 }  // namespace
 
 VxGame::VxGame() { _game = this; }
@@ -93,17 +94,31 @@ void VxGame::Die(const VxThrowable&) {
 // ---------------------------------------------------------------------------
 // [SECTION] Files and state
 
+// Reads open only regular files up to the data-file limit: a FIFO, a
+// device or a huge file reads as missing instead of blocking or flooding.
 FILE* VxGame::OpenFile(const String& path, const String& mode) {
   String name = PathToFilePath(path);
   if (name.Empty()) return nullptr;
-  return vxHostOpenFile(name, mode.ToNarrow().c_str());
+  const std::string m = mode.ToNarrow();
+  if (!m.empty() && m[0] == 'r' && m.find('+') == std::string::npos)
+    return vxHostOpenRegularFile(name, kVxMaxDataFileBytes);
+  return vxHostOpenFile(name, m.c_str());
 }
+
+namespace {
+// The rest of the file, which is closed; false when it grew past the limit
+// after it was opened.
+bool ReadAndClose(FILE* file, long long maxBytes, std::string* bytes) {
+  const bool whole = vxReadRestUpTo(file, maxBytes, bytes);
+  std::fclose(file);
+  return whole;
+}
+}  // namespace
 
 std::unique_ptr<unsigned char[]> VxGame::LoadData(const String& path, int* size) {
   FILE* f = OpenFile(path, "rb");
-  if (!f) return nullptr;
-  const std::string bytes = vxReadRest(f);
-  std::fclose(f);
+  std::string bytes;
+  if (!f || !ReadAndClose(f, kVxMaxDataFileBytes, &bytes)) return nullptr;
   std::unique_ptr<unsigned char[]> out(new unsigned char[bytes.size() ? bytes.size() : 1]);
   std::copy(bytes.begin(), bytes.end(), out.get());
   *size = static_cast<int>(bytes.size());
@@ -112,28 +127,33 @@ std::unique_ptr<unsigned char[]> VxGame::LoadData(const String& path, int* size)
 
 String VxGame::LoadString(const String& path) {
   FILE* f = OpenFile(path, "rb");
-  if (!f) return String();
-  String text = String::Load(f);
-  std::fclose(f);
-  return text;
+  std::string bytes;
+  return f && ReadAndClose(f, kVxMaxDataFileBytes, &bytes) ? String::Decode(bytes) : String();
 }
 
-String VxGame::LoadState() { return LoadString(kStateFile); }
+// Read once at start, which is also when the temporaries of saves killed
+// part-way are swept. A state file that is not a regular file reads as
+// missing, one past the size limit as a damaged record (""): either way
+// the defaults apply.
+String VxGame::LoadState() {
+  const String name = PathToFilePath(kStateFile);
+  vxHostRemoveStaleTemporaries(name);
+  FILE* f = vxHostOpenRegularFile(name, kVxMaxStateFileBytes);
+  std::string bytes;
+  return f && ReadAndClose(f, kVxMaxStateFileBytes, &bytes) ? String::Decode(bytes) : String();
+}
 
-// Written to a temporary file and renamed into place, so a crash, a kill or
-// a full disk mid-save leaves the previous state intact.
+// The whole record or nothing replaces the file, whatever else saves there
+// at the same time (see vxHostReplaceFile). A failure costs only this save:
+// the player is told on standard error and the game goes on.
 int VxGame::SaveState(const String& state) {
-  const String temp = PathToFilePath(kStateTemp);
-  FILE* f = OpenFile(kStateTemp, "wb");
-  if (!f) return -1;
-  const std::string bytes = state.ToUtf8();
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) < bytes.size()) {
-    std::fclose(f);
-    vxHostRemoveFile(temp);
-    return -2;
+  std::string reason;
+  const int result = vxHostReplaceFile(PathToFilePath(kStateFile), state.ToUtf8(), &reason);
+  if (result != VX_REPLACE_DONE) {
+    std::fprintf(stderr, "cannot save %s: %s\n", kStateName, reason.c_str());
+    std::fflush(stderr);
   }
-  if (!vxHostCommitFile(f, temp, PathToFilePath(kStateFile))) return -2;
-  return 0;
+  return result;
 }
 
 void VxGame::GetDate(std::vector<int>& date) {

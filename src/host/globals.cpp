@@ -2,6 +2,7 @@
 #include "host/globals.h"
 
 #include "host/game.h"
+#include "host/limits.h"
 
 c_App* vx_app__app = nullptr;
 c_GameDelegate* vx_app__delegate = nullptr;
@@ -13,6 +14,7 @@ std::vector<c_DisplayMode> vx_app__displayModes;
 std::unique_ptr<c_DisplayMode> vx_app__desktopMode;
 int vx_random_Seed = 0;
 int glfwGraphicsSeq = 0;
+long long vx_host_maxDecodedBytes = kVxMaxDecodedBytes;
 
 void vx_host_InitGlobals() {
   vx_app__app = nullptr;
@@ -24,4 +26,5 @@ void vx_host_InitGlobals() {
   vx_app__displayModes.clear();
   vx_app__desktopMode.reset();
   vx_random_Seed = 1234;
+  vx_host_maxDecodedBytes = kVxMaxDecodedBytes;
 }

@@ -1,5 +1,6 @@
 // The host module's globals: the app module's view of the host and the
-// game, the random generator's state and the context counter. Defined in
+// game, the random generator's state, the context counter and the decoders'
+// size limit. Defined in
 // globals.cpp; vx_host_InitGlobals gives them their start values.
 #pragma once
 
@@ -26,5 +27,9 @@ extern int vx_random_Seed;   // the generator's whole state; game code may assig
 // Bumped for every new window (and so every new OpenGL context); surfaces
 // compare it with the value at which they uploaded their texture.
 extern int glfwGraphicsSeq;
+
+// Largest decoded sound or tune, in bytes, that LoadAudioData accepts:
+// kVxMaxDecodedBytes (host/limits.h); tests lower it to reach it cheaply.
+extern long long vx_host_maxDecodedBytes;
 
 void vx_host_InitGlobals();

@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "host/glfw_game.h"
+#include "host/limits.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_LINEAR
-#define STBI_MAX_DIMENSIONS 8192
+#define STBI_MAX_DIMENSIONS kVxMaxImageSide
 #include <stb/stb_image.h>
 
 // The size is read from the header before anything is allocated, so a file

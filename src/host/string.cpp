@@ -141,17 +141,25 @@ String String::FromUtf8(const unsigned char* p, size_t n) {
 
 std::string vxReadRest(FILE* file) {
   std::string bytes;
-  char block[4096];
-  for (;;) {
-    size_t got = std::fread(block, 1, sizeof block, file);
-    bytes.append(block, got);
-    if (got < sizeof block) break;
-  }
+  vxReadRestUpTo(file, -1, &bytes);
   return bytes;
 }
 
-String String::Load(FILE* file) {
-  const std::string bytes = vxReadRest(file);
+// A negative limit is none.
+bool vxReadRestUpTo(FILE* file, long long maxBytes, std::string* bytes) {
+  bytes->clear();
+  char block[4096];
+  for (;;) {
+    size_t got = std::fread(block, 1, sizeof block, file);
+    bytes->append(block, got);
+    if (maxBytes >= 0 && static_cast<long long>(bytes->size()) > maxBytes) return false;
+    if (got < sizeof block) return true;
+  }
+}
+
+String String::Load(FILE* file) { return Decode(vxReadRest(file)); }
+
+String String::Decode(const std::string& bytes) {
   const size_t n = bytes.size();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
   if (n >= 2 && ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0xFF && p[1] == 0xFE))) {

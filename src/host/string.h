@@ -21,6 +21,8 @@ class String {
   static String FromUtf8(const unsigned char* bytes, size_t length);
   // Reads the rest of an open file and decodes it (BOMs, UTF-8, Latin-1).
   static String Load(FILE* file);
+  // Decodes the bytes of a whole text file as Load does.
+  static String Decode(const std::string& bytes);
 
   int Length() const { return static_cast<int>(units_.size()); }
   bool Empty() const { return units_.empty(); }
@@ -58,3 +60,6 @@ String operator+(const char* left, const String& right);
 
 // The rest of an open file, read in blocks of 4096 bytes until a short read.
 std::string vxReadRest(FILE* file);
+// The same, but false (and `bytes` incomplete) once the file holds more
+// than `maxBytes`: a file can grow after its size was checked.
+bool vxReadRestUpTo(FILE* file, long long maxBytes, std::string* bytes);

@@ -1,10 +1,10 @@
 // Sound files built in the tests: RIFF/WAVE chunk by chunk, tones as 16-bit
-// PCM, Ogg Vorbis through libvorbisenc; a decode through the desktop host's
-// LoadAudioData that frees what it returns, and the checks both readers share.
+// PCM, Ogg Vorbis through support/ogg_file.h; a decode through the desktop
+// host's LoadAudioData that frees what it returns, and the checks both
+// readers share.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "host/globals.h"
+#include "host/limits.h"
 #include "host/glfw_game.h"
+#include "support/ogg_file.h"
 #include "support/scratch.h"
 
 namespace fixture {
@@ -64,67 +67,6 @@ inline std::string Tone16(int frames, int channels, int rate, double hz = 440) {
   return s;
 }
 
-// Encodes `frames` frames (channel 0 a sine, the others silent) as one Ogg
-// Vorbis stream.
-inline std::string EncodeOgg(int frames, int channels, int rate, int serial = 1, double hz = 440) {
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, channels, rate, 0.1f) != 0) std::abort();
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block vb;
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, serial);
-
-  std::string out;
-  ogg_page og;
-  auto put = [&] { out.append(reinterpret_cast<char*>(og.header), og.header_len).append(reinterpret_cast<char*>(og.body), og.body_len); };
-  ogg_packet header, comments, code;
-  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &code);
-  ogg_stream_packetin(&os, &header);
-  ogg_stream_packetin(&os, &comments);
-  ogg_stream_packetin(&os, &code);
-  while (ogg_stream_flush(&os, &og)) put();
-
-  const int block = 1024;
-  int done = 0;
-  bool eos = false;
-  while (!eos) {
-    const int n = std::min(block, frames - done);
-    if (n > 0) {
-      float** buf = vorbis_analysis_buffer(&vd, n);
-      for (int i = 0; i < n; ++i)
-        for (int c = 0; c < channels; ++c)
-          buf[c][i] = c == 0 ? 0.4f * static_cast<float>(std::sin(2 * M_PI * hz * (done + i) / rate)) : 0.0f;
-      vorbis_analysis_wrote(&vd, n);
-      done += n;
-    } else {
-      vorbis_analysis_wrote(&vd, 0);
-    }
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet op;
-      while (vorbis_bitrate_flushpacket(&vd, &op)) {
-        ogg_stream_packetin(&os, &op);
-        while (ogg_stream_pageout(&os, &og)) {
-          put();
-          if (ogg_page_eos(&og)) eos = true;
-        }
-      }
-    }
-  }
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
-}
-
 struct Decoded {
   bool ok = false;
   int length = -7, channels = -7, format = -7, hertz = -7;
@@ -158,10 +100,11 @@ inline void ExpectRefused(VxGlfwGame& host, const ScratchDir& dir, const std::st
 // The file decodes to exactly `bytes`: refused one byte under the size
 // limit, loaded at it.
 inline void ExpectSizeLimitHolds(VxGlfwGame& host, const std::string& path, long long bytes) {
-  vx_audio_maxDecodedBytes = bytes - 1;
+  vx_host_maxDecodedBytes = bytes - 1;
   EXPECT_FALSE(Decode(host, path).ok) << "limit " << bytes - 1;
-  vx_audio_maxDecodedBytes = bytes;
+  vx_host_maxDecodedBytes = bytes;
   const Decoded d = Decode(host, path);
+  vx_host_maxDecodedBytes = kVxMaxDecodedBytes;
   EXPECT_TRUE(d.ok) << "limit " << bytes;
   EXPECT_EQ(static_cast<long long>(d.bytes.size()), bytes);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "host/limits.h"
+#include "support/child.h"
 #include "support/scratch.h"
 
 using namespace fixture;
@@ -63,6 +65,28 @@ TEST(Ogg, DecodingPastTheSizeLimitGivesNothing) {
   VxGlfwGame host;
   dir.Write("t.ogg", EncodeOgg(30000, 1, 22050));
   ExpectSizeLimitHolds(host, dir.File("t.ogg"), 60000);
+}
+
+// A stream longer than the size limit decodes to is refused from the length
+// its last page gives, before any of it is decoded: a three-hour tune used
+// to cost 250 MB and seconds first. The same kind of stream, a minute
+// long, decodes in full.
+TEST(Ogg, ATuneLongerThanTheLimitIsRefusedWithoutDecodingIt) {
+  ScratchDir dir;
+  VxGlfwGame host;
+  dir.Write("minute.ogg", LongSilentOgg(60, 2, 22050));
+  const Decoded minute = Decode(host, dir.File("minute.ogg"));
+  ASSERT_TRUE(minute.ok);
+  EXPECT_LE(minute.length, 60 * 22050);
+  EXPECT_GT(minute.length, 59 * 22050);
+
+  const std::string hours = LongSilentOgg(3 * 3600, 2, 44100);
+  EXPECT_LT(static_cast<long long>(hours.size()), kVxMaxDataFileBytes) << "a file the size limit lets through";
+  dir.Write("hours.ogg", hours);
+  ASSERT_TRUE(ResetPeakMemory());
+  const long before = PeakMemoryKiB();
+  EXPECT_FALSE(Decode(host, dir.File("hours.ogg")).ok);
+  EXPECT_LT(PeakMemoryKiB() - before, 32 * 1024) << "KiB more at the peak";
 }
 
 TEST(Ogg, DamagedFilesGiveNothingOrLess) {

@@ -1,17 +1,12 @@
 // Whole sessions of the built game played through X input events: a run
 // from the loading screen to the menu and out, read back by a second start,
 // and the same under the faults a player's machine can have.
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include <fstream>
 #include <random>
 
+#include "support/mounts.h"
 #include "support/real_game.h"
 
 namespace {
@@ -160,76 +155,29 @@ TEST_F(RealGameTest, SurvivesBeingMinimisedAndRestored) {
 
 const char kOldRecord[] = "an older record, kept as it is";
 
-// The temporary file leads to a device that is always full. The game
-// removes the temporary, which takes the link away for the next save.
-TEST_F(RealGameTest, AFailedSaveLeavesTheOldFileAndKeepsTheRun) {
-  scratch.Write(".quibexstate", kOldRecord);
-  ASSERT_EQ(symlink("/dev/full", scratch.File(".quibexstate.tmp").c_str()), 0);
-  FailASaveThenSaveAgain(kOldRecord, [&] { unlink(scratch.File(".quibexstate.tmp").c_str()); });
+// The game's folder bound read-only over itself: no temporary can be made.
+// Writable again, the next run's save carries both runs.
+TEST_F(RealGameTest, ASaveInAReadOnlyFolderLeavesTheOldFileAndKeepsTheRun) {
+  folder = "readonly";
+  ASSERT_EQ(mkdir(scratch.File(folder).c_str(), 0755), 0);
+  scratch.Write(InFolder(".quibexstate"), kOldRecord);
+  TestMount fs(scratch.File(folder), TestMount::kReadOnly);
+  if (fs.notAllowed()) GTEST_SKIP() << "this machine allows no mount namespace here: " << fs.refused();
+  ASSERT_EQ(fs.refused(), "");
+  FailASaveThenSaveAgain(kOldRecord, "Read-only file system", [&] { ASSERT_TRUE(fs.SetWritable(true)); });
 }
 
-// A real filesystem that fills up: a small tmpfs, mounted in a mount
-// namespace of this test process's own so the host never sees it, and
-// filled to the last block before the game starts in it.
-class SmallFilesystem {
- public:
-  explicit SmallFilesystem(const std::string& dir) : dir_(dir) {
-    if (unshare(CLONE_NEWNS) != 0) {
-      notAllowed_ = errno == EPERM;
-      refused_ = std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
-      return;
-    }
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      refused_ = std::string("making the mounts private: ") + std::strerror(errno);
-      return;
-    }
-    // Room for the old record and a whole new one side by side, since the
-    // new one is written in full before it replaces the old.
-    const std::string options = "size=" + std::to_string(kBytes);
-    if (mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0)
-      refused_ = std::string("mount -t tmpfs: ") + std::strerror(errno);
-    else
-      mounted_ = true;
-  }
-  // Lazily, since a game left running by a failed test still has its
-  // working folder in it; the scratch folder can go either way.
-  ~SmallFilesystem() {
-    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
-  }
-  const std::string& refused() const { return refused_; }
-  // Not root, or root in a container that may not make namespaces.
-  bool notAllowed() const { return notAllowed_; }
-
-  // Writes a filler file until the filesystem has no block left.
-  bool Fill() {
-    const int fd = open(Filler().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    const std::string block(4096, 'x');
-    ssize_t n = 0;
-    while ((n = write(fd, block.data(), block.size())) > 0) {
-    }
-    const bool full = n < 0 && errno == ENOSPC;
-    close(fd);
-    return full;
-  }
-  void Free() { unlink(Filler().c_str()); }
-
- private:
-  static constexpr long kBytes = 256 * 1024;
-  std::string Filler() const { return dir_ + "/filler"; }
-  std::string dir_, refused_;
-  bool mounted_ = false, notAllowed_ = false;
-};
-
+// A real filesystem that fills up: a small tmpfs filled to the last block
+// before the game starts in it. The temporary is made, its writing fails.
 TEST_F(RealGameTest, ASaveOnAFullFilesystemLeavesTheOldFileAndKeepsTheRun) {
   folder = "small";
   ASSERT_EQ(mkdir(scratch.File(folder).c_str(), 0755), 0);
-  SmallFilesystem fs(scratch.File(folder));
+  TestMount fs(scratch.File(folder), TestMount::kTmpfs);
   if (fs.notAllowed()) GTEST_SKIP() << "this machine allows no mount namespace here: " << fs.refused();
   ASSERT_EQ(fs.refused(), "");
   scratch.Write(InFolder(".quibexstate"), kOldRecord);
   ASSERT_TRUE(fs.Fill()) << "the filesystem did not fill";
-  FailASaveThenSaveAgain(kOldRecord, [&] { fs.Free(); });
+  FailASaveThenSaveAgain(kOldRecord, "No space left on device", [&] { fs.Free(); });
 }
 
 // Random bytes where the record should be: the game starts on defaults and

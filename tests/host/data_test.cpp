@@ -1,16 +1,23 @@
-// Path resolution, file loading and the state file.
+// Path resolution and file loading, data files' limits included (the
+// state file has state_test.cpp).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "host/glfw_game.h"
+#include "host/limits.h"
 #include "support/child.h"
 #include "support/scratch.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 #undef LoadString  // windows.h's macro for LoadStringA, not VxGame's
+#else
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -26,6 +33,8 @@ std::string ProgramFolder() {
   return std::filesystem::canonical("/proc/self/exe").parent_path().string();
 #endif
 }
+
+namespace fs = std::filesystem;
 
 TEST(Paths, ApplicationPathIsTheExecutablesFolder) {
   struct Case {
@@ -154,57 +163,91 @@ TEST(Files, LoadDataAndLoadStringReadWholeFiles) {
   std::fclose(f);
 }
 
-TEST(State, SaveWritesPerUnitUtf8AndLoadReadsItBack) {
-  ScratchDir dir;
-  VxGame host;
-  struct Case {
-    std::u16string text;
-    std::string bytes;
-  } cases[] = {
-      {u"", ""},
-      {u"PELL_v2.0|1|", "PELL_v2.0|1|"},
-      {u"\u00E9", "\xC3\xA9"},
-      {u"\u20AC", "\xE2\x82\xAC"},
-      {u"\U0001F600", "\xED\xA0\xBD\xED\xB8\x80"},
+// Every way a data file is read, each with a real file of its kind from the
+// generated data folder; true when the reader returned something.
+struct Reader {
+  const char* what;
+  const char* sample;  // in the data folder
+  const char* as;      // the name it is read under
+  std::function<bool(VxGlfwGame&, const String&)> read;
+};
+
+std::vector<Reader> Readers() {
+  auto image = [](VxGlfwGame& host, const String& path) {
+    int w = 0, h = 0, d = 0;
+    unsigned char* pixels = host.LoadImageData(path, &w, &h, &d);
+    std::free(pixels);
+    return pixels != nullptr;
   };
-  for (const Case& c : cases) {
-    ASSERT_EQ(host.SaveState(String(c.text)), 0);
-    EXPECT_EQ(dir.Read(".quibexstate"), c.bytes);
-    EXPECT_EQ(host.LoadState().Units(), c.text);
+  auto sound = [](VxGlfwGame& host, const String& path) {
+    int length = 0, channels = 0, format = 0, hertz = 0;
+    unsigned char* samples = host.LoadAudioData(path, &length, &channels, &format, &hertz);
+    std::free(samples);
+    return samples != nullptr;
+  };
+  auto data = [](VxGlfwGame& host, const String& path) {
+    int size = 0;
+    return host.LoadData(path, &size) != nullptr;
+  };
+  auto text = [](VxGlfwGame& host, const String& path) { return !host.LoadString(path).Empty(); };
+  return {
+      {"image", "tova_font.png", "f.png", image},  {"WAV sound", "common/098.wav", "s.wav", sound},
+      {"Ogg tune", "507/sfx/Xcited.ogg", "t.ogg", sound}, {"data", "common/098.wav", "d.bin", data},
+      {"text", "common/098.wav", "t.txt", text},
+  };
+}
+
+std::string DataSample(const char* name) { return std::string(KITEMOTH_BINARY_DIR) + "/data/" + name; }
+
+// A FIFO, a device or a folder under a data file's name reads as missing,
+// at once: a FIFO with no writer used to hang the start in open.
+TEST(Files, DataReadsTakeOnlyRegularFiles) {
+#if !defined(_WIN32)
+  alarm(60);  // a read that blocks fails the test instead of hanging it
+#endif
+  ScratchDir dir;
+  VxGlfwGame host;
+  for (const Reader& r : Readers()) {
+    SCOPED_TRACE(r.what);
+    const std::string path = dir.File(r.as);
+    fs::copy_file(DataSample(r.sample), path);
+    EXPECT_TRUE(r.read(host, path.c_str())) << "the real file";
+    const std::pair<const char*, std::function<void()>> specials[] = {
+#if !defined(_WIN32)
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }},
+#endif
+        {"folder", [&] { fs::create_directory(path); }},
+    };
+    for (const auto& [kind, make] : specials) {
+      fs::remove_all(path);
+      make();
+      EXPECT_FALSE(r.read(host, path.c_str())) << kind;
+    }
+    fs::remove_all(path);
   }
-  EXPECT_FALSE(std::filesystem::exists(dir.File(".quibexstate.tmp")));
+#if !defined(_WIN32)
+  alarm(0);
+#endif
 }
 
-TEST(State, MissingOrHandEditedStateFiles) {
+// Past the data-file limit a file reads as missing before any of it is
+// read: the real files padded with a hole one byte past it. LoadData
+// still takes a file of exactly the limit.
+TEST(Files, DataFilesPastTheSizeLimitReadAsMissing) {
   ScratchDir dir;
-  VxGame host;
-  EXPECT_EQ(host.LoadState(), String());
-  dir.Write(".quibexstate", "\xE9");
-  EXPECT_EQ(host.LoadState().Units(), u"\u00E9");
-}
-
-TEST(State, FailedSaveLeavesThePreviousStateIntact) {
-  ScratchDir dir;
-  VxGame host;
-  ASSERT_EQ(host.SaveState("PELL_v2.0|old"), 0);
-  // The temporary name taken by a folder: the new text cannot be written.
-  std::filesystem::create_directory(dir.File(".quibexstate.tmp"));
-  EXPECT_EQ(host.SaveState("PELL_v2.0|new"), -1);
-  EXPECT_EQ(dir.Read(".quibexstate"), "PELL_v2.0|old");
-  std::filesystem::remove(dir.File(".quibexstate.tmp"));
-  EXPECT_EQ(host.SaveState("PELL_v2.0|new"), 0);
-  EXPECT_EQ(dir.Read(".quibexstate"), "PELL_v2.0|new");
-}
-
-TEST(State, ShortWriteReportsMinusTwoAndKeepsTheOldFile) {
-  // /dev/full accepts the open and fails every write, like a full disk.
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  ScratchDir dir;
-  VxGame host;
-  ASSERT_EQ(host.SaveState("PELL_v2.0|old"), 0);
-  std::filesystem::create_symlink("/dev/full", dir.File(".quibexstate.tmp"));
-  EXPECT_EQ(host.SaveState(String(std::u16string(10000, u'x'))), -2);
-  EXPECT_EQ(dir.Read(".quibexstate"), "PELL_v2.0|old");
+  VxGlfwGame host;
+  for (const Reader& r : Readers()) {
+    SCOPED_TRACE(r.what);
+    const std::string path = dir.File(r.as);
+    fs::copy_file(DataSample(r.sample), path);
+    fs::resize_file(path, kVxMaxDataFileBytes + 1);
+    EXPECT_FALSE(r.read(host, path.c_str()));
+  }
+  fs::resize_file(dir.File("d.bin"), kVxMaxDataFileBytes);
+  int size = 0;
+  EXPECT_TRUE(host.LoadData(dir.File("d.bin").c_str(), &size));
+  EXPECT_EQ(size, kVxMaxDataFileBytes);
 }
 
 TEST(Date, FillsAsMuchAsTheArrayHolds) {

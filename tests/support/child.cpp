@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 double Now() {
@@ -20,6 +22,24 @@ double Now() {
 }  // namespace
 
 std::string BuiltProgram(const std::string& name) { return std::string(KITEMOTH_BINARY_DIR) + "/" + name; }
+
+namespace {
+std::string Proc(int pid, const char* file) {
+  return "/proc/" + (pid > 0 ? std::to_string(pid) : std::string("self")) + "/" + file;
+}
+}  // namespace
+
+long PeakMemoryKiB(int pid) {
+  std::ifstream status(Proc(pid, "status"));
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+bool ResetPeakMemory(int pid) {
+  std::ofstream clear(Proc(pid, "clear_refs"));
+  return static_cast<bool>(clear << "5" << std::flush);
+}
 
 ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options) {
   return ChildProcess(argv, options).Finish();

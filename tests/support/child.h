@@ -46,3 +46,9 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
 
 // Path of a program built beside the tests (the game, the probes).
 std::string BuiltProgram(const std::string& name);
+
+// The most memory a running process (0: this one) has held so far, its
+// resident peak (VmHWM) in KiB; -1 when /proc cannot tell.
+long PeakMemoryKiB(int pid = 0);
+// Starts that peak again from what the process holds now.
+bool ResetPeakMemory(int pid = 0);

@@ -85,6 +85,15 @@ inline double CpuSeconds(int pid) {
   return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The lines of a game's standard error that tell of a failed save.
+inline std::vector<std::string> SaveFailures(const std::string& err) {
+  std::vector<std::string> lines;
+  std::stringstream in(err);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("cannot save", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
 // [SECTION] Fixture
 
 class RealGameTest : public ::testing::Test {
@@ -321,11 +330,21 @@ class RealGameTest : public ::testing::Test {
     return PlayCount() == count;
   }
 
+  // Temporaries of the state file's saves left in the game's folder.
+  std::vector<std::string> Temporaries() const {
+    std::vector<std::string> left;
+    for (const std::string& name : scratch.Names(folder))
+      if (name.rfind(".quibexstate.tmp", 0) == 0) left.push_back(name);
+    return left;
+  }
+
   // A run whose save cannot be written, then one whose save can once
   // `makeRoom` has taken the obstacle away. The old file must stay byte for
-  // byte with no temporary left beside it, and the second save must carry
-  // both runs, the first kept in memory.
-  void FailASaveThenSaveAgain(const std::string& old, const std::function<void()>& makeRoom) {
+  // byte with no temporary left beside it, the failure must be told once on
+  // standard error with its reason, and the second save must carry both
+  // runs, the first kept in memory.
+  void FailASaveThenSaveAgain(const std::string& old, const std::string& reason,
+                              const std::function<void()>& makeRoom) {
     LaunchToTheMenu();
     if (HasFatalFailure()) return;
     PlayARun();
@@ -334,13 +353,14 @@ class RealGameTest : public ::testing::Test {
     // shows it has been tried.
     ASSERT_TRUE(WaitForMenu(&menu, 30)) << "back at the menu after the failed save";
     EXPECT_EQ(scratch.Read(InFolder(".quibexstate")), old);
-    EXPECT_NE(access(scratch.File(InFolder(".quibexstate.tmp")).c_str(), F_OK), 0) << "a temporary was left";
+    EXPECT_EQ(Temporaries(), std::vector<std::string>()) << "a temporary was left";
     makeRoom();
     PlayARun();
     ASSERT_TRUE(WaitForPlayCount(2, 30)) << "both runs counted";
     EndByF4AtTheMenu();
     if (HasFatalFailure()) return;
     EXPECT_EQ(State().problem, "");
+    EXPECT_EQ(SaveFailures(ended.err), std::vector<std::string>{"cannot save .quibexstate: " + reason}) << ended.err;
   }
 
   // Waits until the game has used almost no CPU over half a second: its

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class ScratchDir {
  public:
@@ -12,6 +13,8 @@ class ScratchDir {
   std::string File(const std::string& name) const { return path_ + "/" + name; }
   void Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;
+  // Names in the folder (or a folder inside it), sorted.
+  std::vector<std::string> Names(const std::string& folder = "") const;
 
  private:
   std::string path_, previous_;
