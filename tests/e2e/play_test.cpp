@@ -3,7 +3,6 @@
 // and the same under the faults a player's machine can have.
 #include <sys/stat.h>
 
-#include <fstream>
 #include <random>
 
 #include "support/mounts.h"
@@ -78,15 +77,7 @@ TEST_F(RealGameTest, PlaysARunAndTheNextStartReadsItBack) {
 // No data folder beside the program: nothing loads, yet the screens'
 // backdrops are drawn, and F4 ends it.
 TEST_F(RealGameTest, RunsWithoutADataFolder) {
-  const std::string bin = scratch.File("bin");
-  ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
-  {
-    std::ifstream from(BuiltProgram("kitemoth"), std::ios::binary);
-    std::ofstream to(bin + "/kitemoth", std::ios::binary);
-    to << from.rdbuf();
-  }
-  ASSERT_EQ(chmod((bin + "/kitemoth").c_str(), 0755), 0);
-  Launch(bin + "/kitemoth");
+  Launch(InstallCopy(false));
   if (HasFatalFailure()) return;
   X11Image loading, menu;
   ASSERT_TRUE(WaitForLoading(&loading)) << "the loading backdrop";

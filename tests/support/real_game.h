@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -147,8 +148,8 @@ class RealGameTest : public ::testing::Test {
     keys->MoveTo(window.x + window.width - 8, window.y + window.height / 2);
   }
   // Launched and waited for until the menu has come in and stands still.
-  void LaunchToTheMenu(const ChildOptions& extra = {}) {
-    Launch(BuiltProgram("kitemoth"), extra);
+  void LaunchToTheMenu(const ChildOptions& extra = {}, const std::string& program = BuiltProgram("kitemoth")) {
+    Launch(program, extra);
     if (HasFatalFailure()) return;
     X11Image menu;
     ASSERT_TRUE(WaitForMenu(&menu)) << "no menu";
@@ -304,6 +305,19 @@ class RealGameTest : public ::testing::Test {
     const ChildResult r = PressToEnd(XK_F4);
     ASSERT_TRUE(r.exited) << "F4 did not end it";
     EXPECT_EQ(r.status, 0) << r.out << r.err;
+  }
+
+  // A copy of the game in the scratch folder's "bin", with a copy of the
+  // data folder beside it or none, for tests that change what it finds
+  // there. Returns the program's path.
+  std::string InstallCopy(bool withData) {
+    const std::string bin = scratch.File("bin");
+    std::filesystem::create_directories(bin);
+    std::filesystem::copy_file(BuiltProgram("kitemoth"), bin + "/kitemoth",
+                               std::filesystem::copy_options::overwrite_existing);
+    if (withData)
+      std::filesystem::copy(BuiltProgram("data"), bin + "/data", std::filesystem::copy_options::recursive);
+    return bin + "/kitemoth";
   }
 
   // [SECTION] The state file
