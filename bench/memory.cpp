@@ -80,7 +80,6 @@ int main() {
   std::printf("  after %d loop passes of a run %5.1f MiB (now resident: %.1f MiB)\n", passes, run,
               StatusMiB("VmRSS"));
   std::remove(".quibexstate");
-  std::remove(".quibexstate.tmp");
   if (chdir("/") == 0) rmdir(folder);
   return 0;
 }

@@ -1,7 +1,7 @@
 // What the fuzz targets share: a host that keeps the saved state in memory,
 // the input handed over as an open file or as a file on disk (the loaders
-// take paths), and the way a broken property is reported (an abort, which
-// libFuzzer keeps).
+// and the state file are read through the host's own open path), and the
+// way a broken property is reported (an abort, which libFuzzer keeps).
 #pragma once
 
 #include <unistd.h>
@@ -35,23 +35,30 @@ inline FILE* OpenBytes(const uint8_t* data, size_t size) {
   return fmemopen(const_cast<uint8_t*>(data), size, "rb");
 }
 
-// The input written to `name` in a folder of this process's own, for
-// loaders that open a path and choose their reader by its ending. The
-// folder goes when the process ends normally.
+// A folder of this process's own for inputs written to disk. It goes, with
+// the input in it, when the process ends normally.
+struct InputFolder {
+  std::string path, file;
+  InputFolder() {
+    char pattern[] = "/tmp/kitemoth-fuzz-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    path = pattern;
+  }
+  ~InputFolder() {
+    if (!file.empty()) unlink(file.c_str());
+    rmdir(path.c_str());
+  }
+  static InputFolder& Get() {
+    static InputFolder folder;
+    return folder;
+  }
+};
+
+// The input written to `name` in that folder, for loaders that open a path
+// and choose their reader by its ending, and for the state file, which is
+// read from the working folder.
 inline std::string WriteInput(const char* name, const uint8_t* data, size_t size) {
-  struct Folder {
-    std::string path, file;
-    Folder() {
-      char pattern[] = "/tmp/kitemoth-fuzz-XXXXXX";
-      if (!mkdtemp(pattern)) std::abort();
-      path = pattern;
-    }
-    ~Folder() {
-      if (!file.empty()) unlink(file.c_str());
-      rmdir(path.c_str());
-    }
-  };
-  static Folder folder;
+  InputFolder& folder = InputFolder::Get();
   const std::string path = folder.path + "/" + name;
   if (!folder.file.empty() && folder.file != path) unlink(folder.file.c_str());
   folder.file = path;

@@ -1,4 +1,5 @@
-// vx_pell_Load on any text, decoded as the state file is. What a load keeps
+// vx_pell_Load on any state file, read from disk through the host's own
+// LoadState (regular files only, up to the size limit). What a load keeps
 // must settle: the record saved after a load reads back the same, except
 // the two settings a load clears (overscan above 0, screenshot mode) and
 // their checksum. A record of another game skips those clears on its first
@@ -12,23 +13,24 @@
 
 namespace {
 
-fuzz::StateHost* host = nullptr;
+// Saves stay in memory; loads read the state file from the input folder
+// (the working folder stays, as libFuzzer's paths are relative to it).
+class DiskStateHost : public fuzz::StateHost {
+ public:
+  String LoadState() override { return VxGame::LoadState(); }
+  String PathToFilePath(const String& path) override {
+    return String((fuzz::InputFolder::Get().path + "/").c_str()) + path;
+  }
+};
 
-// The bytes of a state file as the host reads them.
-String Decode(const uint8_t* data, size_t size) {
-  FILE* file = fuzz::OpenBytes(data, size);
-  if (!file) std::abort();
-  const String text = String::Load(file);
-  std::fclose(file);
-  return text;
-}
+DiskStateHost* host = nullptr;
 
 // Loads a state file's bytes into the arrays as the program starts, and
 // returns the file the next save writes.
 std::string LoadAndSave(const uint8_t* data, size_t size) {
   vx_shell_InitGlobals();
   vx_pell_PELL_GameNum = 507;
-  host->loaded = Decode(data, size);
+  fuzz::WriteInput(".quibexstate", data, size);
   vx_pell_Load();
   vx_pell_Save();
   return host->saved.ToUtf8();
@@ -57,7 +59,7 @@ bool OnlyClearedSettingsDiffer(const std::string& a, const std::string& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  host = new fuzz::StateHost();
+  host = new DiskStateHost();
   vxInit();
   return 0;
 }

@@ -235,7 +235,8 @@ std::string RandomChars() {
     // No entropy yet: the clock and the process id still make clashes rare,
     // and O_EXCL makes them harmless.
     static unsigned counter = 0;
-    unsigned long long x = static_cast<unsigned long long>(MonotonicMs() * 1000) ^ (getpid() * 2654435761ull) ^ ++counter;
+    unsigned long long x = static_cast<unsigned long long>(MonotonicMs() * 1000) ^ (getpid() * 2654435761ull);
+    x ^= ++counter;
     for (unsigned char& r : random) {
       x = x * 6364136223846793005ull + 1442695040888963407ull;
       r = static_cast<unsigned char>(x >> 56);
@@ -274,16 +275,16 @@ int vxHostReplaceFile(const String& name, const std::string& bytes, std::string*
   const Fd dir(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.fd < 0) return Failed(VX_REPLACE_CANNOT_CREATE, std::strerror(errno), reason);
   // Held until the descriptor closes, after the rename.
-  if (const int error = LockFolder(dir.fd, kLockWaitMs))
-    return Failed(VX_REPLACE_CANNOT_CREATE,
-                  error == EWOULDBLOCK ? "another save in the same folder does not finish" : std::strerror(error),
-                  reason);
+  if (const int error = LockFolder(dir.fd, kLockWaitMs)) {
+    const char* why = error == EWOULDBLOCK ? "Another save in the same folder did not finish in time" : nullptr;
+    return Failed(VX_REPLACE_CANNOT_CREATE, why ? why : std::strerror(error), reason);
+  }
 
   struct stat old;
   const bool exists = fstatat(dir.fd, base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return Failed(VX_REPLACE_CANNOT_CREATE, std::strerror(errno), reason);
   // A FIFO, a device or a folder is no state file of ours to replace.
-  if (exists && !S_ISREG(old.st_mode)) return Failed(VX_REPLACE_CANNOT_CREATE, "not a regular file", reason);
+  if (exists && !S_ISREG(old.st_mode)) return Failed(VX_REPLACE_CANNOT_CREATE, "Not a regular file", reason);
 
   std::string temp;
   int fd = -1;

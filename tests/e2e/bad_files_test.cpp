@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 false},
         BadFile{"StateLinkedToDevZero",
-                [](const ScratchDir& s, const std::string&) { fs::create_symlink("/dev/zero", s.File(".quibexstate")); },
+                [](const ScratchDir& s, const std::string&) {
+                  fs::create_symlink("/dev/zero", s.File(".quibexstate"));
+                },
                 false},
         // Sparse: only its size is real.
         BadFile{"StateOf1GiB",

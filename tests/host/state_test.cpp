@@ -356,7 +356,10 @@ TEST(State, SavesKilledAtAnyMomentLeaveAWholeRecordAndTheNextStartSweepsUp) {
   size_t leftBehind = 0;
   for (int kill_ = 0; kill_ < 25; ++kill_) {
     ChildProcess saver({BuiltProgram("save_probe"), "save", "1000000", "1"}, o);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 40));
+    // Once it is saving (its first save counts one play), at a random moment.
+    for (int i = 0; i < 2000 && saver.Running() && ReadRecord(dir.Read(".quibexstate")).Setting(5) < 2; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
     kill(saver.pid(), SIGKILL);
     const ChildResult r = saver.Finish();
     ASSERT_EQ(r.signal, SIGKILL) << r.err;
