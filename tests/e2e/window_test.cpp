@@ -1,7 +1,6 @@
 // The built game against what a player's desktop does to it: a switch to
 // full screen in the middle of a run, another window taking the focus, and
 // a game folder whose name is not plain ASCII.
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -140,7 +139,6 @@ double MenuText(const X11Image& s) {
 // The game with its data copied into folders that are hard to name: each
 // shows its menu with text and plays the loading jingle.
 TEST_F(RealGameTest, FindsItsDataInAFolderOfAnyName) {
-  const std::filesystem::path built = std::filesystem::path(BuiltProgram("kitemoth")).parent_path();
   const char* const folders[] = {
       "\xF0\x9F\xA6\x8B Kitemoth",  // an emoji: above U+FFFF
       "caf\xE9",                    // a Latin-1 byte: not UTF-8
@@ -148,16 +146,12 @@ TEST_F(RealGameTest, FindsItsDataInAFolderOfAnyName) {
   };
   for (const char* name : folders) {
     SCOPED_TRACE(name);
-    const std::filesystem::path bin = std::filesystem::path(scratch.path()) / name;
-    std::filesystem::create_directories(bin);
-    std::filesystem::copy(built / "data", bin / "data", std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(built / "kitemoth", bin / "kitemoth");
-    ASSERT_EQ(chmod((bin / "kitemoth").c_str(), 0755), 0);
+    const std::string program = InstallCopy(true, name);
     std::filesystem::remove(scratch.File("out.wav"));
     HeardSound sound(scratch);
     ChildOptions options;
     options.set = sound.Environment();
-    Launch((bin / "kitemoth").string(), options);
+    Launch(program, options);
     if (HasFatalFailure()) return;
     X11Image menu;
     ASSERT_TRUE(WaitForMenu(&menu)) << "no menu";

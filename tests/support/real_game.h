@@ -307,11 +307,11 @@ class RealGameTest : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
   }
 
-  // A copy of the game in the scratch folder's "bin", with a copy of the
-  // data folder beside it or none, for tests that change what it finds
-  // there. Returns the program's path.
-  std::string InstallCopy(bool withData) {
-    const std::string bin = scratch.File("bin");
+  // A copy of the game in a folder inside the scratch one, with a copy of
+  // the data folder beside it or none, for tests that change what it finds
+  // there or where it lies. Returns the program's path.
+  std::string InstallCopy(bool withData, const std::string& folderName = "bin") {
+    const std::string bin = scratch.File(folderName);
     std::filesystem::create_directories(bin);
     std::filesystem::copy_file(BuiltProgram("kitemoth"), bin + "/kitemoth",
                                std::filesystem::copy_options::overwrite_existing);
