@@ -222,42 +222,44 @@ TEST(State, LoadReadsUpToTheSizeLimitAndALargerFileAsDamaged) {
 
 // [SECTION] Failures
 
-// The folder bound read-only over itself: no temporary can be made.
-TEST(State, ASaveInAReadOnlyFolderFailsWithMinusOneAndKeepsTheOldFile) {
-  ScratchDir dir;
-  ASSERT_TRUE(fs::create_directory(dir.File("ro")));
-  dir.Write("ro/.quibexstate", "PELL_v2.0|old");
-  TestMount mount(dir.File("ro"), TestMount::kReadOnly);
-  if (mount.notAllowed()) GTEST_SKIP() << "this machine allows no mount namespace here: " << mount.refused();
-  ASSERT_EQ(mount.refused(), "");
-  fs::current_path(dir.File("ro"));
-  VxGame host;
-  EXPECT_EQ(host.SaveState("PELL_v2.0|new"), -1);
-  EXPECT_EQ(dir.Read("ro/.quibexstate"), "PELL_v2.0|old");
-  EXPECT_EQ(host.LoadState(), String("PELL_v2.0|old"));
-  ASSERT_TRUE(mount.SetWritable(true));
-  EXPECT_EQ(host.SaveState("PELL_v2.0|new"), 0);
-  EXPECT_EQ(dir.Read("ro/.quibexstate"), "PELL_v2.0|new");
-}
-
-// A small tmpfs filled to its last block: the temporary is made, writing
-// it fails, and it is removed again.
-TEST(State, ASaveOnAFullFilesystemFailsWithMinusTwoAndKeepsTheOldFile) {
-  ScratchDir dir;
-  ASSERT_TRUE(fs::create_directory(dir.File("small")));
-  TestMount mount(dir.File("small"), TestMount::kTmpfs);
-  if (mount.notAllowed()) GTEST_SKIP() << "this machine allows no mount namespace here: " << mount.refused();
-  ASSERT_EQ(mount.refused(), "");
-  fs::current_path(dir.File("small"));
-  VxGame host;
-  ASSERT_EQ(host.SaveState("PELL_v2.0|old"), 0);
-  ASSERT_TRUE(mount.Fill());
-  EXPECT_EQ(host.SaveState(String(std::u16string(30000, u'x'))), -2);
-  EXPECT_EQ(dir.Read("small/.quibexstate"), "PELL_v2.0|old");
-  EXPECT_EQ(Temporaries(dir, "small"), std::vector<std::string>());
-  mount.Free();
-  EXPECT_EQ(host.SaveState("PELL_v2.0|new"), 0);
-  EXPECT_EQ(dir.Read("small/.quibexstate"), "PELL_v2.0|new");
+// Real filesystems that refuse the save: -1 where no temporary can be made,
+// -2 where it is made but cannot be written. The old file stays, no
+// temporary is left, and once the obstacle goes the next save lands.
+TEST(State, ASaveThatCannotBeWrittenFailsAndKeepsTheOldFile) {
+  struct Case {
+    const char* what;
+    TestMount::Kind kind;
+    int result;
+  } cases[] = {
+      {"the folder bound read-only over itself", TestMount::kReadOnly, -1},
+      {"a small tmpfs filled to its last block", TestMount::kTmpfs, -2},
+  };
+  const std::string old = "PELL_v2.0|old";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    ASSERT_TRUE(fs::create_directory(dir.File("f")));
+    if (c.kind == TestMount::kReadOnly) dir.Write("f/.quibexstate", old);
+    TestMount mount(dir.File("f"), c.kind);
+    if (mount.notAllowed()) GTEST_SKIP() << "this machine allows no mount namespace here: " << mount.refused();
+    ASSERT_EQ(mount.refused(), "");
+    if (c.kind == TestMount::kTmpfs) {
+      dir.Write("f/.quibexstate", old);
+      ASSERT_TRUE(mount.Fill());
+    }
+    fs::current_path(dir.File("f"));
+    VxGame host;
+    EXPECT_EQ(host.SaveState(String(std::u16string(30000, u'x'))), c.result);
+    EXPECT_EQ(dir.Read("f/.quibexstate"), old);
+    EXPECT_EQ(host.LoadState(), String(old.c_str()));
+    EXPECT_EQ(Temporaries(dir, "f"), std::vector<std::string>());
+    if (c.kind == TestMount::kReadOnly)
+      ASSERT_TRUE(mount.SetWritable(true));
+    else
+      mount.Free();
+    EXPECT_EQ(host.SaveState("PELL_v2.0|new"), 0);
+    EXPECT_EQ(dir.Read("f/.quibexstate"), "PELL_v2.0|new");
+  }
 }
 
 // Each failing save says why, once, on standard error; the process goes on.
