@@ -1,7 +1,7 @@
 // The host module's globals: the app module's view of the host and the
 // game, the random generator's state, the context counter and the decoders'
-// size limit. Defined in
-// globals.cpp; vx_host_InitGlobals gives them their start values.
+// size limit. Defined in globals.cpp; vx_host_InitGlobals gives them their
+// start values.
 #pragma once
 
 #include <memory>

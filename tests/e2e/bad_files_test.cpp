@@ -20,6 +20,8 @@ struct BadFile {
   std::function<void(const ScratchDir&, const std::string& bin)> make;
   bool run;  // the file is read at the start of a run, not of the game
 };
+// Names the case in test listings.
+void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
 
 // A start's peak memory may exceed the normal one's by this much, for the
 // noise of two starts; the faults cost hundreds of megabytes at least.
