@@ -42,8 +42,7 @@ class BadFiles : public RealGameTest, public ::testing::WithParamInterface<BadFi
       Play();
     }
     const long peak = PeakMemoryKiB(game->pid());
-    Tap(XK_F4);
-    const ChildResult r = Finish();
+    const ChildResult r = PressToEnd(XK_F4);
     EXPECT_TRUE(r.exited) << "F4 did not end it";
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     return peak;
