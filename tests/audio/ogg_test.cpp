@@ -83,10 +83,14 @@ TEST(Ogg, ATuneLongerThanTheLimitIsRefusedWithoutDecodingIt) {
   const std::string hours = LongSilentOgg(3 * 3600, 2, 44100);
   EXPECT_LT(static_cast<long long>(hours.size()), kVxMaxDataFileBytes) << "a file the size limit lets through";
   dir.Write("hours.ogg", hours);
+#if defined(_WIN32)
+  EXPECT_FALSE(Decode(host, dir.File("hours.ogg")).ok);
+#else
   ASSERT_TRUE(ResetPeakMemory());
   const long before = PeakMemoryKiB();
   EXPECT_FALSE(Decode(host, dir.File("hours.ogg")).ok);
-  EXPECT_LT(PeakMemoryKiB() - before, 32 * 1024) << "KiB more at the peak";
+  EXPECT_LT(PeakMemoryKiB() - before, 32 * 1024) << "KiB more at the peak";  // the peak comes from /proc
+#endif
 }
 
 TEST(Ogg, DamagedFilesGiveNothingOrLess) {

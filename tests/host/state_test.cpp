@@ -1,12 +1,7 @@
 // The state file through the host's real file calls on real files and real
 // processes: what a save writes and where, what it never touches, how it
 // fails and says so, what a load reads, refuses and sweeps up.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,9 +15,22 @@
 #include "host/game.h"
 #include "host/limits.h"
 #include "support/child.h"
-#include "support/mounts.h"
 #include "support/scratch.h"
 #include "support/state_record.h"
+
+// Links, modes, special files, mounts and signals are the POSIX side's; on
+// Windows the tests below cover writing, reading, limits and the lock.
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/mounts.h"
+#endif
 
 namespace {
 
@@ -36,6 +44,43 @@ std::vector<std::string> Temporaries(const ScratchDir& dir, const std::string& f
   return found;
 }
 
+// The lock a save in progress holds on the state file's folder, held
+// here as another process's save would hold it.
+class SaveLock {
+ public:
+  explicit SaveLock(const ScratchDir& dir) {
+#if defined(_WIN32)
+    // Windows locks files, not folders: the save locks a file beside the
+    // state file.
+    const std::wstring name = std::filesystem::path(dir.File(".quibexstate.lock")).wstring();
+    handle_ = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    OVERLAPPED at{};
+    held_ = handle_ != INVALID_HANDLE_VALUE && LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at);
+#else
+    fd_ = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    held_ = fd_ >= 0 && flock(fd_, LOCK_EX) == 0;
+#endif
+  }
+  ~SaveLock() {
+#if defined(_WIN32)
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+#else
+    if (fd_ >= 0) close(fd_);
+#endif
+  }
+  bool held() const { return held_; }
+
+ private:
+#if defined(_WIN32)
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+  int fd_ = -1;
+#endif
+  bool held_ = false;
+};
+
+#if !defined(_WIN32)
 mode_t ModeOf(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
@@ -46,6 +91,7 @@ struct Watchdog {
   Watchdog() { alarm(60); }
   ~Watchdog() { alarm(0); }
 };
+#endif
 
 // The lines a child printed on standard error about failed saves.
 std::vector<std::string> SaveFailures(const std::string& err) {
@@ -87,6 +133,7 @@ TEST(State, MissingOrHandEditedStateFiles) {
   EXPECT_EQ(host.LoadState().Units(), u"\u00E9");
 }
 
+#if !defined(_WIN32)
 // The old file's mode survives a save; a new file gets 0644 less the umask.
 TEST(State, SaveKeepsTheModeOrFollowsTheUmask) {
   ScratchDir dir;
@@ -203,6 +250,19 @@ TEST(State, SpecialFilesAreNeitherReadNorReplaced) {
   EXPECT_TRUE(S_ISCHR(ModeOf("/dev/zero")));
 }
 
+#else
+// A folder under the state file's name is neither read nor replaced.
+TEST(State, AFolderAsTheStateFileIsNeitherReadNorReplaced) {
+  ScratchDir dir;
+  VxGame host;
+  fs::create_directory(dir.File(".quibexstate"));
+  EXPECT_EQ(host.LoadState(), String());
+  EXPECT_EQ(host.SaveState("PELL_v2.0|new"), -1);
+  EXPECT_TRUE(fs::is_directory(dir.File(".quibexstate")));
+  EXPECT_EQ(Temporaries(dir), std::vector<std::string>());
+}
+#endif
+
 // The real record is about 22 KB: past 1 MiB a state file reads as a
 // damaged record, whose defaults the game then uses.
 TEST(State, LoadReadsUpToTheSizeLimitAndALargerFileAsDamaged) {
@@ -214,14 +274,19 @@ TEST(State, LoadReadsUpToTheSizeLimitAndALargerFileAsDamaged) {
   EXPECT_EQ(host.LoadState(), String());
   // 1 GiB without the disk space: only its size is ever looked at.
   fs::resize_file(dir.File(".quibexstate"), 1ll << 30);
+#if !defined(_WIN32)
   ResetPeakMemory();
   const long before = PeakMemoryKiB();
+#endif
   EXPECT_EQ(host.LoadState(), String());
+#if !defined(_WIN32)
   EXPECT_LT(PeakMemoryKiB() - before, 16 * 1024) << "KiB more at the peak";
+#endif
 }
 
 // [SECTION] Failures
 
+#if !defined(_WIN32)
 // Real filesystems that refuse the save: -1 where no temporary can be made,
 // -2 where it is made but cannot be written. The old file stays, no
 // temporary is left, and once the obstacle goes the next save lands.
@@ -279,25 +344,28 @@ TEST(State, AFailedSaveSaysWhyOnStandardErrorOncePerSave) {
   EXPECT_EQ(SaveFailures(r.err), std::vector<std::string>(3, line)) << r.err;
 }
 
+#endif
+
 // Another process holding the folder's lock for ever (stopped mid-save,
 // say) costs a save, not the game: it fails after a bounded wait.
 TEST(State, ASaveWaitsForTheFoldersLockButNotForEver) {
   ScratchDir dir;
   VxGame host;
   ASSERT_EQ(host.SaveState("PELL_v2.0|old"), 0);
-  const int held = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
-  EXPECT_EQ(host.SaveState("PELL_v2.0|new"), -1);
-  EXPECT_EQ(dir.Read(".quibexstate"), "PELL_v2.0|old");
-  EXPECT_EQ(Temporaries(dir), std::vector<std::string>());
-  close(held);
+  {
+    const SaveLock held(dir);
+    ASSERT_TRUE(held.held());
+    EXPECT_EQ(host.SaveState("PELL_v2.0|new"), -1);
+    EXPECT_EQ(dir.Read(".quibexstate"), "PELL_v2.0|old");
+    EXPECT_EQ(Temporaries(dir), std::vector<std::string>());
+  }
   EXPECT_EQ(host.SaveState("PELL_v2.0|new"), 0);
   EXPECT_EQ(dir.Read(".quibexstate"), "PELL_v2.0|new");
 }
 
 // [SECTION] Other processes
 
+#if !defined(_WIN32)
 // Two processes save the real record in a loop in one folder while this
 // one reads the file and now and then stops one of them for a moment,
 // mid-save or not. Every read is a whole valid record; no save fails.
@@ -375,6 +443,8 @@ TEST(State, SavesKilledAtAnyMomentLeaveAWholeRecordAndTheNextStartSweepsUp) {
   std::printf("%zu temporaries left by 25 kills\n", leftBehind);
 }
 
+#endif
+
 // Only regular files of the temporaries' own names go, never a link, and
 // nothing while a save in progress holds the folder's lock.
 TEST(State, StartSweepsOnlyTheTemporariesOfKilledSaves) {
@@ -386,16 +456,18 @@ TEST(State, StartSweepsOnlyTheTemporariesOfKilledSaves) {
                                            ".quibexstate.tmp.Ab3dE6g-", "other.tmp.Ab3dE6gH"};
   for (const std::string& name : stale) dir.Write(name, "half a record");
   for (const std::string& name : others) dir.Write(name, "someone else's");
+#if !defined(_WIN32)
   fs::create_symlink(dir.File("victim"), dir.File(".quibexstate.tmp.Zz9Zz9Zz"));
+#endif
   fs::create_directory(dir.File(".quibexstate.tmp.Dir00000"));
-  const std::vector<std::string> all = dir.Names();
-
-  const int held = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
-  host.LoadState();
-  EXPECT_EQ(dir.Names(), all) << "a save in progress keeps its temporary";
-  close(held);
+  std::vector<std::string> all;
+  {
+    const SaveLock held(dir);
+    ASSERT_TRUE(held.held());
+    all = dir.Names();
+    host.LoadState();
+    EXPECT_EQ(dir.Names(), all) << "a save in progress keeps its temporary";
+  }
 
   host.LoadState();
   std::vector<std::string> kept;
