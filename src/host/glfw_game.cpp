@@ -141,6 +141,10 @@ void VxGlfwGame::SetDeviceWindow(int width, int height, int flags) {
   glfwWindowHint(GLFW_DOUBLEBUFFER, (flags & DISPLAY_SINGLE_BUFFER) ? GLFW_FALSE : GLFW_TRUE);
   glfwWindowHint(GLFW_SAMPLES, 0);
   glfwWindowHint(GLFW_REFRESH_RATE, 60);
+  // The X11 class the desktop entry's StartupWMClass names, so launchers
+  // and task bars tie the window to the installed game.
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, "Kitemoth");
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "kitemoth");
 
   if (fullscreen) {
     int count = 0;
@@ -170,6 +174,8 @@ void VxGlfwGame::SetDeviceWindow(int width, int height, int flags) {
     std::abort();
   }
 
+  SetWindowIcon();
+
   ++glfwGraphicsSeq;
   deviceWidth = width;
   deviceHeight = height;
@@ -183,6 +189,30 @@ void VxGlfwGame::SetDeviceWindow(int width, int height, int flags) {
   glfwSetCursorPosCallback(window, OnCursorPos);
   glfwSetWindowCloseCallback(window, OnWindowClose);
   glfwSetWindowSizeCallback(window, OnWindowSize);
+}
+
+// The icon sizes window managers and task bars ask for; larger ones come
+// from the desktop's icon theme. Each is data/icons/<size>.png, read through
+// the ordinary image path; a missing or unusable file is left out, and with
+// none at all the window keeps the system's default icon.
+void VxGlfwGame::SetWindowIcon() {
+  static const int kSizes[] = {16, 32, 48, 64};
+  GLFWimage images[4];
+  unsigned char* pixels[4] = {};
+  int count = 0;
+  for (int size : kSizes) {
+    int w = 0, h = 0, depth = 0;
+    unsigned char* p = LoadImageData(String("quibex://data/icons/") + String::FromInt(size) + ".png", &w, &h, &depth);
+    if (!p) continue;
+    if (depth != 4) {  // GLFW takes straight RGBA only
+      std::free(p);
+      continue;
+    }
+    pixels[count] = p;
+    images[count++] = GLFWimage{w, h, p};
+  }
+  if (count > 0) glfwSetWindowIcon(window, count, images);
+  for (int i = 0; i < count; ++i) std::free(pixels[i]);
 }
 
 void VxGlfwGame::SetSwapInterval(int interval) {

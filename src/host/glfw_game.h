@@ -72,6 +72,8 @@ class VxGlfwGame : public VxGame {
   virtual bool WindowFocused();
   virtual bool WindowClosing();
   virtual void SwapBuffers();
+  // Gives the current window the game's icon from the data folder.
+  void SetWindowIcon();
 
   int desktopMode[6] = {0, 0, 0, 0, 0, 0};  // width, height, r, g, b bits, refresh
   GLFWwindow* window = nullptr;

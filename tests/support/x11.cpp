@@ -179,6 +179,39 @@ int X11Session::WmState(const X11Window& window) {
   return state;
 }
 
+std::vector<std::pair<int, int>> X11Session::IconSizes(const X11Window& window) {
+  Display* d = D(display_);
+  std::vector<std::pair<int, int>> sizes;
+  const Atom icon = XInternAtom(d, "_NET_WM_ICON", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, window.id, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32) {
+    // Xlib hands 32-bit items over as longs: width, height, then the pixels.
+    const long* v = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i + 2 <= count;) {
+      const long w = v[i], h = v[i + 1];
+      if (w <= 0 || h <= 0 || i + 2 + static_cast<unsigned long>(w * h) > count) break;
+      sizes.emplace_back(static_cast<int>(w), static_cast<int>(h));
+      i += 2 + static_cast<unsigned long>(w * h);
+    }
+  }
+  if (data) XFree(data);
+  return sizes;
+}
+
+std::string X11Session::WmClass(const X11Window& window) {
+  XClassHint hint{};
+  if (!XGetClassHint(D(display_), window.id, &hint)) return "";
+  std::string out = std::string(hint.res_name ? hint.res_name : "") + "/" + (hint.res_class ? hint.res_class : "");
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return out;
+}
+
 bool X11Session::Capture(const X11Window& window, X11Image* image) {
   Display* d = D(display_);
   if (!d) return false;

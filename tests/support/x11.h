@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // A window's contents as the X server holds them, 8-bit RGB, top row first.
@@ -40,6 +41,10 @@ class X11Session {
   // The state the window manager gives the window in WM_STATE: 1 normal,
   // 3 iconic; 0 while it has set none.
   int WmState(const X11Window& window);
+  // Width and height of each image in the window's _NET_WM_ICON.
+  std::vector<std::pair<int, int>> IconSizes(const X11Window& window);
+  // WM_CLASS as "instance/class"; "" when the window has none.
+  std::string WmClass(const X11Window& window);
   // What the window shows now (XGetImage); false when it cannot be read,
   // e.g. because the window has gone.
   bool Capture(const X11Window& window, X11Image* image);

@@ -29,6 +29,8 @@ Canvas MakeBuildings(bool cracked);  // 1024 frames of 16 x 16, style = column
 Canvas MakeGameSprites();  // 49 frames of 36 x 36
 enum ParticleSheet { kShapeFull, kShapeLine, kSmoke, kCluster, kStars };
 Canvas MakeParticles(ParticleSheet which);  // 16 frames of 32 x 32
+// The game's icon at size x size: the moth in flight over the moon.
+Canvas MakeAppIcon(int size);
 
 // [SECTION] shell art (shell_art.cpp)
 Canvas MakeToolkitLogo(const Typeface& face);  // 1024 x 1024

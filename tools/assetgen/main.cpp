@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "assetgen.h"
 #include "preview.h"
@@ -13,12 +14,12 @@ namespace {
 const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 
 struct ImageFile {
-  const char* path;  // under the data folder
+  std::string path;  // under the data folder
   Canvas image;
 };
 
 bool MakeFolders(const std::string& root) {
-  for (const char* sub : {"common", "507/sfx"}) {
+  for (const char* sub : {"common", "507/sfx", "icons"}) {
     std::error_code err;
     std::filesystem::create_directories(std::filesystem::path(root) / sub, err);
     if (err) {
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
   images.push_back({"507/buildings.png", MakeBuildings(false)});
   images.push_back({"507/buildingsb.png", MakeBuildings(true)});
   images.push_back({"507/gfx.png", MakeGameSprites()});
+  // The window's icon and, installed, the desktop's: icons/<size>.png.
+  for (int size : {16, 32, 48, 64, 128, 256})
+    images.push_back({"icons/" + std::to_string(size) + ".png", MakeAppIcon(size)});
   FreeTypeface(sans);
   FreeTypeface(mono);
 
@@ -93,7 +97,7 @@ int main(int argc, char** argv) {
 
   if (!preview.empty()) {
     std::vector<PreviewImage> shown;
-    for (const ImageFile& f : images) shown.push_back({f.path, &f.image});
+    for (const ImageFile& f : images) shown.push_back({f.path.c_str(), &f.image});
     ok = WritePng(preview, MakeContactSheet(shown)) && ok;
   }
   return ok ? 0 : 1;

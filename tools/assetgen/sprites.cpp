@@ -17,24 +17,25 @@ Canvas Finish(const Canvas& hi, bool rim) {
   return c;
 }
 
-// Shapes in sheet pixels on a canvas drawn kSuper times larger.
+// Shapes in sheet pixels on a canvas drawn `scale` times larger.
 struct Pen {
   Canvas& c;
-  void Circle(float x, float y, float r, Rgba col) { FillCircle(c, x * kSuper, y * kSuper, r * kSuper, col); }
+  float scale = kSuper;
+  void Circle(float x, float y, float r, Rgba col) { FillCircle(c, x * scale, y * scale, r * scale, col); }
   void Ellipse(float x, float y, float rx, float ry, float angle, Rgba col) {
-    float ca = std::cos(angle * kPi / 180), sa = std::sin(angle * kPi / 180), m = std::max(rx, ry) * kSuper;
-    float X = x * kSuper, Y = y * kSuper;
+    float ca = std::cos(angle * kPi / 180), sa = std::sin(angle * kPi / 180), m = std::max(rx, ry) * scale;
+    float X = x * scale, Y = y * scale;
     Paint(c, X - m, Y - m, X + m, Y + m, col, [&](float px, float py) {
-      float u = ((px - X) * ca + (py - Y) * sa) / (rx * kSuper), v = (-(px - X) * sa + (py - Y) * ca) / (ry * kSuper);
+      float u = ((px - X) * ca + (py - Y) * sa) / (rx * scale), v = (-(px - X) * sa + (py - Y) * ca) / (ry * scale);
       float r = std::sqrt(u * u + v * v);
-      return (r - 1) * std::min(rx, ry) * kSuper;
+      return (r - 1) * std::min(rx, ry) * scale;
     });
   }
   void Stroke(float ax, float ay, float bx, float by, float w, Rgba col) {
-    Line(c, ax * kSuper, ay * kSuper, bx * kSuper, by * kSuper, w * kSuper, col);
+    Line(c, ax * scale, ay * scale, bx * scale, by * scale, w * scale, col);
   }
   void Box(float x0, float y0, float x1, float y1, float round, Rgba col) {
-    FillBox(c, x0 * kSuper, y0 * kSuper, x1 * kSuper, y1 * kSuper, col, round * kSuper);
+    FillBox(c, x0 * scale, y0 * scale, x1 * scale, y1 * scale, col, round * scale);
   }
 };
 
@@ -88,9 +89,11 @@ struct Pose {
   bool tongue = false, chew = false, air = false;
 };
 
-Canvas Moth(const Pose& q) {
-  Canvas hi(36 * kSuper, 36 * kSuper);
-  Pen p{hi};
+// The moth in its 36-pixel frame, at `super` canvas pixels per frame pixel,
+// before the box-down and the rim.
+Canvas MothHi(const Pose& q, float super, int canvasSize) {
+  Canvas hi(canvasSize, canvasSize);
+  Pen p{hi, super};
   const float bx = 16.5f, by = 21.5f + q.bob;
   const Rgba fur = RGB(226, 208, 242), belly = RGB(252, 244, 252), leg = RGB(92, 66, 110);
   // Wings behind the body: a teal upper wing with an eye spot rising over
@@ -154,8 +157,10 @@ Canvas Moth(const Pose& q) {
     p.Stroke(bx + 5.4f, by + 2.2f, bx + 6.5f, by + 2.9f, 0.8f, eye);
     p.Stroke(bx + 6.5f, by + 2.9f, bx + 7.6f, by + 2.2f, 0.8f, eye);
   }
-  return Finish(hi, true);
+  return hi;
 }
+
+Canvas Moth(const Pose& q) { return Finish(MothHi(q, kSuper, 36 * kSuper), true); }
 
 }  // namespace
 
@@ -337,4 +342,34 @@ Canvas MakeParticles(ParticleSheet which) {
     PutFrame(sheet, f, 32, 32, k);
   }
   return sheet;
+}
+
+// [SECTION] the application icon
+
+// The moth in flight over the moon of the credits' badge, on a night disc;
+// drawn four times larger and boxed down like the sprites, rimmed at the
+// icon's own size so it reads at 16 pixels too.
+Canvas MakeAppIcon(int size) {
+  const int hiSize = size * kSuper;
+  const float C = hiSize * 0.5f, R = hiSize * 0.5f;
+  Canvas hi(hiSize, hiSize);
+  FillCircle(hi, C, C, R * 0.98f, kRim);
+  FillCircle(hi, C, C, R * 0.92f, RGB(30, 36, 86));
+  FillCircle(hi, C, C + R * 0.3f, R * 0.6f, RGB(44, 52, 112, 0.6f));  // glow of the city below
+  Ring(hi, C, C, R * 0.9f, R * 0.07f, RGB(236, 196, 100));
+  FillCircle(hi, C + R * 0.22f, C - R * 0.24f, R * 0.42f, RGB(250, 236, 190));
+  FillCircle(hi, C + R * 0.38f, C - R * 0.4f, R * 0.08f, RGB(226, 210, 160));
+  FillCircle(hi, C + R * 0.08f, C - R * 0.06f, R * 0.06f, RGB(226, 210, 160));
+  Canvas icon = Resample(hi, 1, kSuper);
+
+  Pose air;
+  air.air = true;
+  air.wing = 1;
+  air.bob = -1;
+  // The 36-pixel frame shrunk to 7/8 of the icon keeps wings and feet
+  // inside the disc.
+  Canvas moth = Resample(MothHi(air, hiSize * 7 / 8 / 36.0f, hiSize), 1, kSuper);
+  Outline(moth, std::max(1.0f, size / 36.0f), kRim);
+  Blit(icon, moth, size / 16 - size / 32, size / 16 + size / 64);
+  return icon;
 }
