@@ -1,10 +1,12 @@
 # The two commands of the README: `make run` and `make test`. Both install
-# what is missing, then build with CMake and Ninja.
+# what is missing, then build with CMake and Ninja: `make run` only what the
+# game needs, `make test` everything else besides.
 
 BUILD      ?= build
 SANITIZE   ?= build-sanitize
 FUZZ       ?= build-fuzz
 BENCH      ?= build-bench
+PACKAGE    ?= build-package
 JOBS       ?= $(shell nproc)
 CTEST_ARGS ?= --output-on-failure -j $(JOBS)
 # Seconds per fuzz target: `make fuzz` for as long as asked, `make test` briefly.
@@ -30,8 +32,9 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 WINDOWS      ?= build-windows
 WINDOWS_DEPS ?=
 
-.PHONY: screenshots soak all deps deps-bench deps-windows build build-sanitize build-fuzz build-bench run test test-sanitize \
-  fuzz fuzz-smoke bench clean assets-preview windows build-windows test-windows
+.PHONY: screenshots soak all deps deps-game deps-package deps-bench deps-windows build game build-sanitize build-fuzz \
+  build-bench run test test-sanitize test-package package fuzz fuzz-smoke bench clean assets-preview windows \
+  build-windows test-windows
 
 all: build
 
@@ -40,14 +43,22 @@ all: build
 .NOTPARALLEL:
 
 deps:
-	@tools/deps.sh
+	@tools/deps.sh test
+
+deps-game:
+	@tools/deps.sh game
+
+deps-package:
+	@tools/deps.sh package
 
 # Google Benchmark and SDL2 are needed by `make bench` alone.
 deps-bench:
 	@tools/deps.sh bench
 
+# A tree first made by `make run` has no tests, which need GoogleTest; the
+# steps that want them switch them on in the same tree.
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKITEMOTH_TESTS=OFF $(CMAKE_OPTIONS)
 
 $(SANITIZE)/build.ninja:
 	cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITEMOTH_SANITIZE=ON $(CMAKE_OPTIONS)
@@ -73,11 +84,28 @@ $(WINDOWS)/build.ninja: $(WINDOWS)/deps/prefix/.built
 	  -DKITEMOTH_ASSETGEN=$(abspath $(BUILD))/assetgen \
 	  -DKITEMOTH_WINDOWS_E2E=$(abspath $(BUILD))/windows_e2e_tests $(CMAKE_OPTIONS)
 
+# The package is built the way Debian builds its own: no build type of
+# CMake's, dpkg-buildflags' optimisation and hardening flags instead.
+$(PACKAGE)/build.ninja:
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B $(PACKAGE) -G Ninja -DCMAKE_BUILD_TYPE=None -DKITEMOTH_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_OPTIONS)
+
 $(BENCH)/build.ninja:
 	cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKITEMOTH_TESTS=OFF -DKITEMOTH_BENCH=ON $(CMAKE_OPTIONS)
 
+# Switches the tests on in a tree `make run` made without them.
+TESTS_ON = @grep -q '^KITEMOTH_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DKITEMOTH_TESTS=ON $(CMAKE_OPTIONS)
+
 build: deps $(BUILD)/build.ninja
+	$(TESTS_ON)
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The game and its data folder, nothing else.
+game: deps-game $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target kitemoth
 
 build-sanitize: deps $(SANITIZE)/build.ninja
 	cmake --build $(SANITIZE) -j $(JOBS)
@@ -98,6 +126,7 @@ windows: deps-windows $(BUILD)/build.ninja $(WINDOWS)/build.ninja
 	cmake --build $(WINDOWS) -j $(JOBS) --target zip
 
 build-windows: windows
+	$(TESTS_ON)
 	cmake --build $(BUILD) --target windows_e2e_tests
 	cmake --build $(WINDOWS) -j $(JOBS)
 
@@ -106,8 +135,24 @@ build-windows: windows
 test-windows: build-windows
 	tools/headless.sh tools/windows/test.sh $(WINDOWS) $(CTEST_ARGS)
 
-run: build
+run: game
 	$(BUILD)/kitemoth
+
+# build-package/kitemoth_<version>_amd64.deb, from the install rules in
+# packaging/.
+package: deps-package $(PACKAGE)/build.ninja
+	cmake --build $(PACKAGE) -j $(JOBS)
+	cd $(PACKAGE) && cpack
+
+# The package through Debian's validators, then installed, played by an
+# ordinary user and removed (tests/packaging/installed_package.cpp) on an
+# X server of the test's own. It installs into /usr, so it runs as root,
+# and `make test` leaves it to CI.
+SUDO = $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+test-package: build package
+	deb=$(PACKAGE)/kitemoth_$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(PACKAGE)/CMakeCache.txt)_amd64.deb; \
+	packaging/validate.sh $$deb && \
+	$(SUDO) env ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1 KITEMOTH_DEB=$(CURDIR)/$$deb $(BUILD)/package_tests
 
 # The whole suite, on the normal build and then under ASan + UBSan, then a
 # short run of every fuzz target.
@@ -137,13 +182,13 @@ bench: build-bench
 	tools/headless.sh $(BENCH)/kitemoth_memory
 
 # One contact sheet of every generated image, with mock screens, for review.
-assets-preview: deps $(BUILD)/build.ninja
+assets-preview: deps-game $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target assetgen
 	$(BUILD)/assetgen $(BUILD)/data --preview $(BUILD)/assets-preview.png
 	@echo "Wrote $(BUILD)/assets-preview.png"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(FUZZ) $(BENCH) $(WINDOWS) dist
+	rm -rf $(BUILD) $(SANITIZE) $(FUZZ) $(BENCH) $(WINDOWS) $(PACKAGE) dist
 
 # Plays the game under Xvfb and writes the README's screenshots.
 screenshots: build

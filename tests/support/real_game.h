@@ -137,6 +137,12 @@ class RealGameTest : public ::testing::Test {
   void LaunchCommand(const std::vector<std::string>& argv, const ChildOptions& extra = {}) {
     ChildOptions options = extra;
     options.cwd = folder.empty() ? scratch.path() : scratch.File(folder);
+    LaunchCommand({program}, options);
+  }
+  // The game started by a command of its own (a launcher, another user),
+  // in the options' working folder.
+  void LaunchCommand(const std::vector<std::string>& argv, const ChildOptions& extra) {
+    ChildOptions options = extra;
     options.timeout = SecondsLeft();
     game = std::make_unique<ChildProcess>(argv, options);
     x = std::make_unique<X11Session>();
