@@ -190,10 +190,13 @@ assets-preview: deps-game $(BUILD)/build.ninja
 clean:
 	rm -rf $(BUILD) $(SANITIZE) $(FUZZ) $(BENCH) $(WINDOWS) $(PACKAGE) dist
 
-# Plays the game under Xvfb and writes the README's screenshots.
+# Plays the game under Xvfb and writes the README's screenshots, at the
+# size they were taken, then shrinks the files losslessly.
 screenshots: build
+	@tools/deps.sh shots
 	tools/headless.sh env KITEMOTH_SCREENSHOTS=$(CURDIR)/docs/screenshots \
 	  $(BUILD)/e2e_tests --gtest_also_run_disabled_tests --gtest_filter='*Screenshots*'
+	optipng -quiet -o5 -strip all docs/screenshots/*.png
 
 # Random play under the sanitizers for 200 000 updates: nearly an hour of
 # game time at 60 a second, about 70 s of wall time here.

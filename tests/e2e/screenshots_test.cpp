@@ -15,21 +15,12 @@ namespace {
 class Screenshots : public RealGameTest {
  protected:
   std::string saveTo;
-  // At half size, averaged over 2 x 2 pixels: the committed files stay a
-  // few hundred KB in all.
+  // At the size they were taken; `make screenshots` then shrinks the
+  // files losslessly.
   void Save(const std::string& name, const X11Image& shot) {
     const std::string path = saveTo + "/" + name + ".png";
-    const int w = shot.width / 2, h = shot.height / 2;
-    std::vector<unsigned char> half(static_cast<size_t>(w) * h * 3);
-    for (int y = 0; y < h; ++y)
-      for (int i = 0; i < w; ++i)
-        for (int c = 0; c < 3; ++c)
-          half[(static_cast<size_t>(y) * w + i) * 3 + c] = static_cast<unsigned char>(
-              (shot.At(2 * i, 2 * y)[c] + shot.At(2 * i + 1, 2 * y)[c] + shot.At(2 * i, 2 * y + 1)[c] +
-               shot.At(2 * i + 1, 2 * y + 1)[c] + 2) /
-              4);
     stbi_write_png_compression_level = 9;
-    EXPECT_TRUE(stbi_write_png(path.c_str(), w, h, 3, half.data(), w * 3)) << path;
+    EXPECT_TRUE(stbi_write_png(path.c_str(), shot.width, shot.height, 3, shot.rgb.data(), shot.width * 3)) << path;
   }
   // The pixels of the grey smoke an explosion leaves, in the thickest
   // 80 x 80 patch below the score line: the city's windows are coloured
