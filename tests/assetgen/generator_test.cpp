@@ -44,7 +44,9 @@ TEST(Generator, TwoRunsWriteIdenticalFiles) {
                             "common/099.wav", "507/logo.png", "507/menu.png", "507/buildings.png",
                             "507/buildingsb.png", "507/gfx.png", "507/sfx/001.wav", "507/sfx/002.wav",
                             "507/sfx/003.wav", "507/sfx/004.wav", "507/sfx/005.wav", "507/sfx/006.wav",
-                            "507/sfx/Xcited.ogg"};
+                            "507/sfx/Xcited.ogg",   "icons/16.png",          "icons/32.png",
+                            "icons/48.png",         "icons/64.png",          "icons/128.png",
+                            "icons/256.png"};
   for (const char* f : expected) EXPECT_EQ(first.count(f), 1u) << f << " was not written";
   EXPECT_EQ(first.size(), std::size(expected)) << "files beyond the data set";
   ASSERT_EQ(first.size(), second.size());

@@ -1,9 +1,12 @@
 // The generated image sheets: each holds the frame grid the loading screen
 // asks for, the frames the game draws carry art, art the game tints is white,
 // and frames that are scaled up or laid edge to edge keep a clear border.
+// The application icons are round and square.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
@@ -175,6 +178,29 @@ TEST(DataImages, CrackedBlocksAreTheIntactBlocksVisiblyDamaged) {
       }
     EXPECT_GE(changed, 16) << "frame " << f;
     EXPECT_GE(darker, 32) << "frame " << f;
+  }
+}
+
+// Each size is its own square RGBA image (the window system and the icon
+// theme take them as they are): a round badge, clear in the corners, solid
+// in the middle, with the moth's pale fur in it.
+TEST(DataImages, EveryIconIsARoundBadgeOfItsSize) {
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const Sheet s = LoadSheet(DataFile("icons/" + std::to_string(size) + ".png"));
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s.w, size);
+    EXPECT_EQ(s.h, size);
+    for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+      EXPECT_EQ(s.at(x, y)[3], 0) << "corner " << x << "," << y;
+    EXPECT_EQ(CountInk(s, {size / 4, size / 4, size - size / 4, size - size / 4}, 250), size / 2 * (size / 2));
+    int fur = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const unsigned char* p = s.at(x, y);
+        fur += p[0] > 200 && p[1] > 185 && p[2] > 225 && p[3] == 255;
+      }
+    EXPECT_GT(fur, size * size / 20) << "the moth";
   }
 }
 
