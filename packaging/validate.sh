@@ -26,6 +26,7 @@ echo "== appstreamcli validate"
 report=$(appstreamcli validate --no-net --pedantic --no-color "$root/usr/share/metainfo/kitemoth.metainfo.xml" 2>&1 || true)
 echo "$report"
 if echo "$report" | grep -E '^[EW]:' | grep -vq 'cid-desktopapp-is-not-rdns'; then status=1; fi
+echo "(cid-desktopapp-is-not-rdns is expected: the metainfo says why)"
 
 [ $status -eq 0 ] && echo "validate: no errors, no unexplained warnings" || echo "validate: FAILED" >&2
 exit $status
