@@ -112,7 +112,7 @@ TEST_F(InstalledPackage, InstallsPlaysARunInThePlayersFolderAndRemovesCleanly) {
 
   const StateRecord record = State();
   EXPECT_EQ(record.problem, "");
-  EXPECT_EQ(record.Setting(5), 1) << "play count";
+  EXPECT_EQ(record.Setting(SET_PLAYS), 1) << "play count";
   struct stat st;
   ASSERT_EQ(stat(scratch.File(InFolder(".quibexstate")).c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, kPlayer) << "the save belongs to the player";
