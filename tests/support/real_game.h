@@ -133,16 +133,12 @@ class RealGameTest : public ::testing::Test {
   void Launch(const std::string& program = BuiltProgram("kitemoth"), const ChildOptions& extra = {}) {
     LaunchCommand({program}, extra);
   }
-  // The same with a command line: a program and its arguments.
+  // The same with a command line: a program and its arguments, or a
+  // launcher that starts it. The options' working folder, when they name
+  // one, stands instead of the game's folder.
   void LaunchCommand(const std::vector<std::string>& argv, const ChildOptions& extra = {}) {
     ChildOptions options = extra;
-    options.cwd = folder.empty() ? scratch.path() : scratch.File(folder);
-    LaunchCommand({program}, options);
-  }
-  // The game started by a command of its own (a launcher, another user),
-  // in the options' working folder.
-  void LaunchCommand(const std::vector<std::string>& argv, const ChildOptions& extra) {
-    ChildOptions options = extra;
+    if (options.cwd.empty()) options.cwd = folder.empty() ? scratch.path() : scratch.File(folder);
     options.timeout = SecondsLeft();
     game = std::make_unique<ChildProcess>(argv, options);
     x = std::make_unique<X11Session>();
