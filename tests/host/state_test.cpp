@@ -91,7 +91,6 @@ struct Watchdog {
   Watchdog() { alarm(60); }
   ~Watchdog() { alarm(0); }
 };
-#endif
 
 // The lines a child printed on standard error about failed saves.
 std::vector<std::string> SaveFailures(const std::string& err) {
@@ -101,6 +100,7 @@ std::vector<std::string> SaveFailures(const std::string& err) {
     if (line.rfind("cannot save", 0) == 0) lines.push_back(line);
   return lines;
 }
+#endif
 
 // [SECTION] Writing and reading
 
