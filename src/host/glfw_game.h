@@ -18,6 +18,10 @@ struct VxJoystickSource {
   // Null when the joystick reports no axes (or buttons); counts set.
   virtual const float* Axes(int id, int* count) = 0;
   virtual const unsigned char* Buttons(int id, int* count) = 0;
+  // A pad the window system's gamepad database knows, read in that
+  // database's standard layout (GLFW's gamepad axes and buttons, in GLFW's
+  // order); false for a device it has no mapping for.
+  virtual bool Gamepad(int /*id*/, float /*axes*/[6], unsigned char /*buttons*/[15]) { return false; }
 };
 
 class VxGlfwGame : public VxGame {

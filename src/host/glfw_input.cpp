@@ -125,6 +125,13 @@ struct GlfwJoysticks : VxJoystickSource {
   bool Present(int id) override { return glfwJoystickPresent(id) == GLFW_TRUE; }
   const float* Axes(int id, int* count) override { return glfwGetJoystickAxes(id, count); }
   const unsigned char* Buttons(int id, int* count) override { return glfwGetJoystickButtons(id, count); }
+  bool Gamepad(int id, float axes[6], unsigned char buttons[15]) override {
+    GLFWgamepadstate state;
+    if (glfwGetGamepadState(id, &state) != GLFW_TRUE) return false;
+    for (int i = 0; i <= GLFW_GAMEPAD_AXIS_LAST; ++i) axes[i] = state.axes[i];
+    for (int i = 0; i <= GLFW_GAMEPAD_BUTTON_LAST; ++i) buttons[i] = state.buttons[i];
+    return true;
+  }
 };
 
 VxJoystickSource& SourceOr(VxJoystickSource* injected) {
@@ -166,19 +173,65 @@ struct Reading {
   }
 };
 
+// A pad the gamepad database knows is presented to the tables as the device
+// the five-axis tables were written for: an Xbox 360 pad as the Windows
+// joystick interface reports it, with five axes (left stick x and y, both
+// triggers sharing the third, right stick y, then x) and fourteen buttons
+// (A, B, X, Y, the shoulders, Back, Start, the stick clicks, then the d-pad
+// up, right, down, left). Through those tables every mapped pad, whatever it
+// reports on its own, reaches the controls as that pad would: the south
+// button confirms and jumps, the east one is the second button, west and
+// north the third and fourth, the shoulders the fifth and sixth, Back and
+// Start the escape channel, the d-pad the direction buttons; the left stick
+// steers with up as up once the default inversion of the settings applies
+// (the database gives up as -1, the table negates it, the setting turns it
+// back). The guide button has no place on that pad.
+struct Presented {
+  float axes[5] = {0, 0, 0, 0, 0};
+  unsigned char buttons[14] = {};
+
+  void From(const float* pad, const unsigned char* pressed) {
+    // Triggers rest at -1 in the database; a shared axis is the first one's
+    // travel less the second's.
+    const float left = (pad[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] + 1.0f) * 0.5f;
+    const float right = (pad[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] + 1.0f) * 0.5f;
+    const float a[5] = {pad[GLFW_GAMEPAD_AXIS_LEFT_X], pad[GLFW_GAMEPAD_AXIS_LEFT_Y], left - right,
+                        pad[GLFW_GAMEPAD_AXIS_RIGHT_Y], pad[GLFW_GAMEPAD_AXIS_RIGHT_X]};
+    static const int kOrder[14] = {GLFW_GAMEPAD_BUTTON_A,          GLFW_GAMEPAD_BUTTON_B,
+                                   GLFW_GAMEPAD_BUTTON_X,          GLFW_GAMEPAD_BUTTON_Y,
+                                   GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER,
+                                   GLFW_GAMEPAD_BUTTON_BACK,       GLFW_GAMEPAD_BUTTON_START,
+                                   GLFW_GAMEPAD_BUTTON_LEFT_THUMB, GLFW_GAMEPAD_BUTTON_RIGHT_THUMB,
+                                   GLFW_GAMEPAD_BUTTON_DPAD_UP,    GLFW_GAMEPAD_BUTTON_DPAD_RIGHT,
+                                   GLFW_GAMEPAD_BUTTON_DPAD_DOWN,  GLFW_GAMEPAD_BUTTON_DPAD_LEFT};
+    for (int i = 0; i < 5; ++i) axes[i] = a[i];
+    for (int i = 0; i < 14; ++i) buttons[i] = pressed[kOrder[i]];
+  }
+};
+
 }  // namespace
 
 void VxGlfwGame::SetJoystickSource(VxJoystickSource* source) { joysticks = source; }
 
 // Joysticks are looked for once, on the first poll of the process; one
-// plugged in later is not seen.
+// plugged in later is not seen. Pads the gamepad database knows come first,
+// so the first player (into whom the keyboard is merged) is a pad even when
+// the system lists some other device before it; each group keeps the
+// system's order.
 int VxGlfwGame::CountJoysticks(bool update) {
   if (!update && joysticksCounted) return joystickCount;
   VxJoystickSource& source = SourceOr(joysticks);
   joysticksCounted = true;
   joystickCount = 0;
-  for (int id = 0; id <= GLFW_JOYSTICK_LAST && joystickCount < 4; ++id)
-    if (source.Present(id)) joystickIds[joystickCount++] = id;
+  float axes[6];
+  unsigned char buttons[15];
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int id = 0; id <= GLFW_JOYSTICK_LAST && joystickCount < 4; ++id) {
+      if (!source.Present(id)) continue;
+      const bool pad = source.Gamepad(id, axes, buttons);
+      if (pad == (pass == 0)) joystickIds[joystickCount++] = id;
+    }
+  }
   return joystickCount;
 }
 
@@ -187,9 +240,17 @@ bool VxGlfwGame::PollJoystick(int port, float* x, float* y, float* z, bool* butt
   if (port < 0 || port >= joystickCount) return false;
   VxJoystickSource& source = SourceOr(joysticks);
   Reading r = {nullptr, 0, nullptr, 0};
-  r.axes = source.Axes(joystickIds[port], &r.axisCount);
-  r.buttons = source.Buttons(joystickIds[port], &r.buttonCount);
-  if (!r.axes || !r.buttons) return false;  // it went away
+  float padAxes[6];
+  unsigned char padButtons[15];
+  Presented presented;
+  if (source.Gamepad(joystickIds[port], padAxes, padButtons)) {
+    presented.From(padAxes, padButtons);
+    r = {presented.axes, 5, presented.buttons, 14};
+  } else {
+    r.axes = source.Axes(joystickIds[port], &r.axisCount);
+    r.buttons = source.Buttons(joystickIds[port], &r.buttonCount);
+    if (!r.axes || !r.buttons) return false;  // it went away
+  }
 
   const bool five = r.axisCount == 5 && r.buttonCount == 14;
   const int* axisTable = five ? kFiveAxes : kDefaultAxes;
