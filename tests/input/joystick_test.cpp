@@ -173,6 +173,103 @@ TEST_F(Joysticks, PortsNoLongerReadGoBackToRest) {
   EXPECT_EQ(dev.p_KeyHit(KEY_JOY_BASE + 0), 1);
 }
 
+// [SECTION] Pads the gamepad database knows
+
+// Read in the database's standard layout and presented to the five-axis
+// tables; the pad's raw arrays (all pushed and pressed here) are not read.
+TEST_F(Joysticks, AMappedPadIsReadThroughTheFiveAxisTables) {
+  FedPad pad = MakeGamepad();
+  pad.padAxes[GLFW_GAMEPAD_AXIS_LEFT_X] = 0.125f;
+  pad.padAxes[GLFW_GAMEPAD_AXIS_LEFT_Y] = 0.25f;
+  pad.padAxes[GLFW_GAMEPAD_AXIS_RIGHT_X] = 0.375f;
+  pad.padAxes[GLFW_GAMEPAD_AXIS_RIGHT_Y] = 0.5f;
+  pad.padAxes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -0.5f;  // a quarter of its travel
+  pad.padAxes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = 0.5f;  // three quarters
+  fed.pads = {{0, pad}};
+  Read r = Poll(0);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.s.m_axisX[0], 0.125f);
+  EXPECT_EQ(r.s.m_axisY[0], -0.25f) << "the five-axis table inverts stick 0 y";
+  EXPECT_EQ(r.s.m_axisX[1], 0.375f);
+  EXPECT_EQ(r.s.m_axisY[1], -0.5f);
+  EXPECT_EQ(r.s.m_trigger[0], -0.5f) << "the triggers share one axis: left less right";
+  EXPECT_EQ(r.s.m_trigger[1], 0.5f);
+  for (int b = 0; b < 32; ++b) EXPECT_FALSE(r.s.m_buttons[b]) << "output button " << b;
+
+  const struct {
+    const char* name;
+    int button;  // GLFW's gamepad button
+    int output;  // the output button it becomes, -1 for none
+  } cases[] = {
+      {"A", GLFW_GAMEPAD_BUTTON_A, 0},
+      {"B", GLFW_GAMEPAD_BUTTON_B, 1},
+      {"X", GLFW_GAMEPAD_BUTTON_X, 2},
+      {"Y", GLFW_GAMEPAD_BUTTON_Y, 3},
+      {"left shoulder", GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, 4},
+      {"right shoulder", GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, 5},
+      {"back", GLFW_GAMEPAD_BUTTON_BACK, 6},
+      {"start", GLFW_GAMEPAD_BUTTON_START, 7},
+      {"d-pad left", GLFW_GAMEPAD_BUTTON_DPAD_LEFT, 8},
+      {"d-pad up", GLFW_GAMEPAD_BUTTON_DPAD_UP, 9},
+      {"d-pad right", GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, 10},
+      {"d-pad down", GLFW_GAMEPAD_BUTTON_DPAD_DOWN, 11},
+      {"left stick click", GLFW_GAMEPAD_BUTTON_LEFT_THUMB, 12},
+      {"right stick click", GLFW_GAMEPAD_BUTTON_RIGHT_THUMB, 13},
+      {"guide", GLFW_GAMEPAD_BUTTON_GUIDE, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FedPad& held = fed.pads.at(0);
+    for (unsigned char& b : held.padButtons) b = GLFW_RELEASE;
+    held.padButtons[c.button] = GLFW_PRESS;
+    r = Poll(0);
+    ASSERT_TRUE(r.ok);
+    for (int b = 0; b < 32; ++b) EXPECT_EQ(r.s.m_buttons[b], b == c.output) << "output button " << b;
+  }
+}
+
+// A device the system lists first (a touchpad readable as a joystick, say)
+// must not take the first player from a pad: mapped pads take the first
+// ports, each group in the system's order, four ports in all.
+TEST_F(Joysticks, MappedPadsTakeTheFirstPorts) {
+  const struct {
+    const char* name;
+    std::vector<int> raw, mapped;  // window-system ids
+    std::vector<int> ports;        // the id each port reads
+  } cases[] = {
+      {"a touchpad listed first", {0}, {1}, {1, 0}},
+      {"mixed", {0, 2}, {1, 3}, {1, 3, 0, 2}},
+      {"four raw devices before a pad", {0, 1, 2, 3}, {6}, {6, 0, 1, 2}},
+      {"five pads", {0}, {2, 4, 6, 8, 10}, {2, 4, 6, 8}},
+      {"raw devices alone", {3, 5}, {}, {3, 5}},
+  };
+  // Each device's stick 0 x tells its id.
+  const auto mark = [](int id) { return static_cast<float>(id) / 16; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fed.pads.clear();
+    for (int id : c.raw) fed.pads[id] = MakePad({mark(id)}, 1, {});
+    for (int id : c.mapped) {
+      fed.pads[id] = MakeGamepad();
+      fed.pads[id].padAxes[GLFW_GAMEPAD_AXIS_LEFT_X] = mark(id);
+    }
+    ASSERT_EQ(host->CountJoysticks(true), static_cast<int>(c.ports.size()));
+    for (size_t p = 0; p < c.ports.size(); ++p) {
+      Read r = Poll(static_cast<int>(p));
+      ASSERT_TRUE(r.ok) << "port " << p;
+      EXPECT_EQ(r.s.m_axisX[0], mark(c.ports[p])) << "port " << p;
+    }
+    EXPECT_FALSE(Poll(static_cast<int>(c.ports.size())).ok);
+  }
+}
+
+TEST_F(Joysticks, AMappedPadThatWentAwayFailsItsPoll) {
+  fed.pads = {{0, MakeGamepad()}};
+  EXPECT_TRUE(Poll(0).ok);
+  fed.pads[0].gone = true;
+  EXPECT_FALSE(Poll(0).ok);
+}
+
 // The device stops at the first port that fails; later ports are not asked.
 struct CountingHost : VxGame {
   int present = 0;

@@ -11,6 +11,7 @@
 
 #include "audio/audio.h"
 #include "shell/controls.h"
+#include "shell/persist.h"
 #include "support/env.h"
 #include "host_fixture.h"
 #include "toolkit/globals.h"
@@ -164,6 +165,78 @@ TEST_F(ShellControls, EveryKeyAndButtonReachesItsChannel) {
       fed.Button(2, b, false);
     }
   }
+}
+
+// A pad GLFW's gamepad database knows, behind a touchpad-like device the
+// system lists first, with every setting at its default. At this seam an
+// Xbox pad and a PlayStation pad are one and the same: GLFW's database has
+// already turned the pad's own report into its standard layout (A / Cross
+// south, B / Circle east ...). That it does so for the pads players have is
+// shown by the end-to-end test, which lets real GLFW read a virtual Xbox 360
+// pad and DualShock 4.
+TEST_F(ShellControls, EveryPadButtonAndStickReachesItsChannelWithTheDefaultSettings) {
+  vx_pell_SetDefaults();
+  fed.pads[0] = MakePad({0, 0, 0, 0}, 5);  // unmapped, at rest
+  fed.pads[1] = MakeGamepad();
+  struct PadCase {
+    const char* name;
+    int button;  // GLFW's gamepad button held, or -1
+    int axis;    // GLFW's gamepad axis pushed, or -1
+    float value;
+    std::vector<std::pair<int, float>> channels;  // the first player's channels that are not 0
+    float leftTrigger = 0, rightTrigger = 0;      // the port's trigger values
+  };
+  const PadCase cases[] = {
+      {"A / Cross", GLFW_GAMEPAD_BUTTON_A, -1, 0, {{CH_FIRST, 1}}},
+      {"B / Circle", GLFW_GAMEPAD_BUTTON_B, -1, 0, {{CH_SECOND, 1}}},
+      {"X / Square", GLFW_GAMEPAD_BUTTON_X, -1, 0, {{CH_THIRD, 1}}},
+      {"Y / Triangle", GLFW_GAMEPAD_BUTTON_Y, -1, 0, {{CH_FOURTH, 1}}},
+      {"LB / L1", GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, -1, 0, {{CH_FIFTH, 1}}},
+      {"RB / R1", GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, -1, 0, {{CH_SIXTH, 1}}},
+      {"Back / Share", GLFW_GAMEPAD_BUTTON_BACK, -1, 0, {{CH_ESCAPE, 1}}},
+      {"Start / Options", GLFW_GAMEPAD_BUTTON_START, -1, 0, {{CH_ESCAPE, 1}}},
+      {"Guide / PS", GLFW_GAMEPAD_BUTTON_GUIDE, -1, 0, {}},
+      {"left stick click / L3", GLFW_GAMEPAD_BUTTON_LEFT_THUMB, -1, 0, {}},
+      {"right stick click / R3", GLFW_GAMEPAD_BUTTON_RIGHT_THUMB, -1, 0, {}},
+      {"d-pad up", GLFW_GAMEPAD_BUTTON_DPAD_UP, -1, 0, {{CH_UP, 1}, {CH_Y, -0.4f}}},
+      {"d-pad down", GLFW_GAMEPAD_BUTTON_DPAD_DOWN, -1, 0, {{CH_DOWN, 1}, {CH_Y, 0.4f}}},
+      {"d-pad left", GLFW_GAMEPAD_BUTTON_DPAD_LEFT, -1, 0, {{CH_LEFT, 1}, {CH_X, -0.4f}}},
+      {"d-pad right", GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, -1, 0, {{CH_RIGHT, 1}, {CH_X, 0.4f}}},
+      // The database gives a stick pushed up as -1.
+      {"left stick up", -1, GLFW_GAMEPAD_AXIS_LEFT_Y, -1, {{CH_UP, 1}, {CH_Y, -1}}},
+      {"left stick down", -1, GLFW_GAMEPAD_AXIS_LEFT_Y, 1, {{CH_DOWN, 1}, {CH_Y, 1}}},
+      {"left stick left", -1, GLFW_GAMEPAD_AXIS_LEFT_X, -1, {{CH_LEFT, 1}, {CH_X, -1}}},
+      {"left stick right", -1, GLFW_GAMEPAD_AXIS_LEFT_X, 1, {{CH_RIGHT, 1}, {CH_X, 1}}},
+      {"left stick half up", -1, GLFW_GAMEPAD_AXIS_LEFT_Y, -0.5f, {{CH_UP, 1}, {CH_Y, -0.5f}}},
+      {"right stick up", -1, GLFW_GAMEPAD_AXIS_RIGHT_Y, -1, {{CH_RY, -1}}},
+      {"right stick down", -1, GLFW_GAMEPAD_AXIS_RIGHT_Y, 0.5f, {{CH_RY, 0.5f}}},
+      {"right stick left", -1, GLFW_GAMEPAD_AXIS_RIGHT_X, -1, {{CH_RX, -1}}},
+      {"right stick right", -1, GLFW_GAMEPAD_AXIS_RIGHT_X, 0.5f, {{CH_RX, 0.5f}}},
+      // No channel reads the triggers; they reach the port's trigger values,
+      // sharing one axis as on the pad the tables were written for.
+      {"LT / L2", -1, GLFW_GAMEPAD_AXIS_LEFT_TRIGGER, 1, {}, 1, -1},
+      {"RT / R2 half way", -1, GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER, 0, {}, -0.5f, 0.5f},
+  };
+  for (const PadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FedPad& pad = fed.pads.at(1);
+    pad = MakeGamepad();
+    if (c.button >= 0) pad.padButtons[c.button] = GLFW_PRESS;
+    if (c.axis >= 0) pad.padAxes[c.axis] = c.value;
+    vx_pell_PELL_Control.assign(500, 0.0f);  // the axes carry over between updates
+    Update();
+    for (int k = 0; k <= CH_RY; ++k) {
+      float want = 0;
+      for (const auto& [channel, value] : c.channels)
+        if (channel == k) want = value;
+      EXPECT_FLOAT_EQ(Ch(k, 0), want) << "the first player's channel " << k;
+      EXPECT_EQ(Ch(k, 1), 0) << "the touchpad's channel " << k;
+      EXPECT_EQ(Ch(k), 0) << "the keyboard's channel " << k;
+    }
+    EXPECT_EQ(dev.m_joyStates[0].m_trigger[0], c.leftTrigger);
+    EXPECT_EQ(dev.m_joyStates[0].m_trigger[1], c.rightTrigger);
+  }
+  EXPECT_EQ(vx_pell_PELL_Set[SET_INVERT_LEFT], 1) << "the default the table was written for";
 }
 
 TEST_F(ShellControls, PadsReadTheirBlockAndMixingMergesTheKeyboardIntoTheFirst) {

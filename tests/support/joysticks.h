@@ -13,6 +13,11 @@ struct FedPad {
   std::vector<float> axes;
   std::vector<unsigned char> buttons;
   bool gone = false;  // still listed, but its reads give nothing
+  // A pad GLFW's gamepad database knows: its state in the database's
+  // standard layout, which the host reads instead of the arrays above.
+  bool mapped = false;
+  float padAxes[GLFW_GAMEPAD_AXIS_LAST + 1] = {};
+  unsigned char padButtons[GLFW_GAMEPAD_BUTTON_LAST + 1] = {};
 };
 
 inline FedPad MakePad(std::vector<float> axes, int buttonCount, const std::vector<int>& pressed = {}) {
@@ -20,6 +25,19 @@ inline FedPad MakePad(std::vector<float> axes, int buttonCount, const std::vecto
   p.axes = std::move(axes);
   p.buttons.assign(static_cast<size_t>(buttonCount), GLFW_RELEASE);
   for (int b : pressed) p.buttons[static_cast<size_t>(b)] = GLFW_PRESS;
+  return p;
+}
+
+// A mapped pad at rest (sticks centred, triggers released, which the
+// database reports as -1), with raw arrays of the given lengths that the
+// host must not read: every raw axis pushed and every raw button pressed.
+inline FedPad MakeGamepad(int rawAxes = 6, int rawButtons = 15) {
+  FedPad p;
+  p.axes.assign(static_cast<size_t>(rawAxes), 0.9f);
+  p.buttons.assign(static_cast<size_t>(rawButtons), GLFW_PRESS);
+  p.mapped = true;
+  p.padAxes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -1;
+  p.padAxes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1;
   return p;
 }
 
@@ -32,6 +50,13 @@ struct FedJoysticks : VxJoystickSource {
   bool Present(int id) override { return pads.count(id) != 0; }
   const float* Axes(int id, int* count) override { return Read(id, &FedPad::axes, count); }
   const unsigned char* Buttons(int id, int* count) override { return Read(id, &FedPad::buttons, count); }
+  bool Gamepad(int id, float axes[6], unsigned char buttons[15]) override {
+    auto it = pads.find(id);
+    if (it == pads.end() || it->second.gone || !it->second.mapped) return false;
+    for (int i = 0; i <= GLFW_GAMEPAD_AXIS_LAST; ++i) axes[i] = it->second.padAxes[i];
+    for (int i = 0; i <= GLFW_GAMEPAD_BUTTON_LAST; ++i) buttons[i] = it->second.padButtons[i];
+    return true;
+  }
 
   // A pad in the host's default layout (4 axes, 16 buttons): stick 0 is
   // axes 0 and 1, stick 1 is axis 2 and axis 3 inverted; game button b
