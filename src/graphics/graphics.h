@@ -5,6 +5,7 @@
 // declared at the end of this header and defined in globals.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,7 @@ class gxtkSurface {
   int contextSeq = -1;              // glfwGraphicsSeq of the texture; -1 none
   unsigned int textureName = 0;     // valid only while contextSeq is current
   float texelScaleU = 0, texelScaleV = 0;  // 1 / texture width, 1 / texture height
+  bool opaque = false;              // no pixel is translucent: drawn at alpha 1 it needs no blending
 
   virtual ~gxtkSurface();
   virtual void Discard();
@@ -42,6 +44,10 @@ class gxtkSurface {
   void SetSubData(int x, int y, int w, int h, const int* source, int pitch);
 };
 
+// Premultiplies decoded pixels in place (colour * alpha / 255, truncated);
+// true when none of them is translucent.
+bool vx_graphics_Premultiply(unsigned char* pixels, size_t count, int channels);
+
 // ---------------------------------------------------------------------------
 // [SECTION] Renderer
 
@@ -56,6 +62,7 @@ static_assert(sizeof(gxtkVertex) == 20, "the vertex arrays assume a 20-byte stri
 struct gxtkRenderStats {
   int drawCalls = 0;
   int vertices = 0;
+  int clears = 0;  // full-window opaque rectangles drawn as glClear
 };
 
 // The one 2D renderer. Vertices are transformed on the CPU and collected in a
@@ -76,6 +83,14 @@ class gxtkGraphics {
   int batchKind = 0;                // vertices per primitive; >= 5 a fan
   int batchCount = 0;
   gxtkSurface* batchSurface = nullptr;
+  // Every vertex of the batch is opaque (alpha byte 255, untextured or from
+  // an opaque surface): with the alpha blend it would replace the pixels
+  // exactly, so it is drawn with blending off, which the software
+  // rasteriser does in a fraction of the time.
+  bool batchOpaque = false;
+  int blendMode = 0;                // as last set: 0 alpha, 1 additive
+  bool blendEnabled = false;        // GL_BLEND as last set here
+  bool scissorEnabled = false;      // GL_SCISSOR_TEST as last set here
   gxtkRenderStats stats;            // of the frame being drawn, since BeginRender
   gxtkRenderStats lastStats;        // of the last finished frame, set by EndRender
 
@@ -118,11 +133,19 @@ class gxtkGraphics {
   void DrawPoly2(const float* xyuv, int count, gxtkSurface* surface, int srcX, int srcY);
 
   // Room for `count` vertices of primitive `kind` drawn with `surface`;
-  // null when count is outside 1..1024 or kind below 1.
+  // null when count is outside 1..1024 or kind below 1. The caller's
+  // vertices may carry any colour, so the batch is blended.
   gxtkVertex* Begin(int kind, int count, gxtkSurface* surface);
   void Flush();
 
  private:
+  // Begin for the renderer's own primitives, whose vertices all get
+  // packedColour: the batch stays opaque while they are.
+  gxtkVertex* Reserve(int kind, int count, gxtkSurface* surface);
+  // An opaque rectangle over the whole window, drawn as a clear; false
+  // (nothing done) when the rectangle is not one.
+  bool ClearsWindow(float x, float y, float w, float h);
+  void SetBlendEnabled(bool on);
   void UpdatePackedColour();
   void Put(gxtkVertex* v, float x, float y, float u, float tv);
 };

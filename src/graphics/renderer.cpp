@@ -6,6 +6,7 @@
 // OpenGL 1.2 names (GL_BGRA, GL_CLAMP_TO_EDGE); Windows' gl.h stops at 1.1.
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -91,8 +92,13 @@ int gxtkGraphics::BeginRender() {
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(gxtkVertex), &vertexBuffer[0].colour);
 
   glEnable(GL_BLEND);
+  blendEnabled = true;
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  blendMode = 0;
   glDisable(GL_TEXTURE_2D);
+  // The context's BeginRender sets the full-window scissor, which turns
+  // the test off; until then it is whatever the last frame left.
+  scissorEnabled = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
 
   batchCount = 0;
   stats = gxtkRenderStats();
@@ -107,20 +113,40 @@ void gxtkGraphics::EndRender() {
 // ---------------------------------------------------------------------------
 // [SECTION] Batch
 
-gxtkVertex* gxtkGraphics::Begin(int kind, int count, gxtkSurface* surface) {
+gxtkVertex* gxtkGraphics::Reserve(int kind, int count, gxtkSurface* surface) {
   if (kind < 1 || count < 1 || count > kMaxVertices) return nullptr;
   if (kind != batchKind || surface != batchSurface || batchCount + count > kMaxVertices) {
     Flush();
     batchKind = kind;
     batchSurface = surface;
   }
+  if (batchCount == 0) batchOpaque = true;
+  if ((packedColour >> 24) != 255 || (surface && !surface->opaque)) batchOpaque = false;
   gxtkVertex* first = vertexBuffer + batchCount;
   batchCount += count;
   return first;
 }
 
+gxtkVertex* gxtkGraphics::Begin(int kind, int count, gxtkSurface* surface) {
+  gxtkVertex* first = Reserve(kind, count, surface);
+  if (first) batchOpaque = false;
+  return first;
+}
+
+void gxtkGraphics::SetBlendEnabled(bool on) {
+  if (on == blendEnabled) return;
+  if (on)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+  blendEnabled = on;
+}
+
 void gxtkGraphics::Flush() {
   if (batchCount == 0) return;
+  // Only the alpha blend leaves an opaque source as it is; the additive one
+  // adds the destination.
+  SetBlendEnabled(!(batchOpaque && blendMode == 0));
   if (batchSurface) {
     glEnable(GL_TEXTURE_2D);
     batchSurface->Bind();
@@ -195,6 +221,7 @@ void gxtkGraphics::SetColor(float r, float g, float b) {
 
 void gxtkGraphics::SetBlend(int mode) {
   Flush();
+  blendMode = mode == 1 ? 1 : 0;
   if (mode == 1)
     glBlendFunc(GL_ONE, GL_ONE);
   else
@@ -205,9 +232,11 @@ void gxtkGraphics::SetScissor(int x, int y, int w, int h) {
   Flush();
   if (x == 0 && y == 0 && w == Width() && h == Height()) {
     glDisable(GL_SCISSOR_TEST);
+    scissorEnabled = false;
     return;
   }
   glEnable(GL_SCISSOR_TEST);
+  scissorEnabled = true;
   // OpenGL refuses a negative size; an empty box clips everything.
   glScissor(x, ClampToInt(static_cast<long long>(Height()) - y - h), w < 0 ? 0 : w, h < 0 ? 0 : h);
 }
@@ -226,14 +255,37 @@ void gxtkGraphics::SetMatrix(float a, float b, float c, float d, float tx, float
 // [SECTION] Primitives
 
 void gxtkGraphics::DrawPoint(float x, float y) {
-  gxtkVertex* v = Begin(1, 1, nullptr);
+  gxtkVertex* v = Reserve(1, 1, nullptr);
   Put(v, x, y, v->u, v->v);
   v->x += 0.5f;
   v->y += 0.5f;
 }
 
+// The frame's background is such a rectangle: as a clear it costs the
+// rasteriser next to nothing, where a blended quad over every pixel is one
+// of the frame's dearest draws. Whatever is pending lies under it and is
+// dropped, as Cls drops it.
+bool gxtkGraphics::ClearsWindow(float x, float y, float w, float h) {
+  if ((packedColour >> 24) != 255 || blendMode != 0 || scissorEnabled || width <= 0 || height <= 0) return false;
+  if (transformed && (matB != 0 || matC != 0)) return false;
+  // The corners as Put would place them.
+  gxtkVertex c[2];
+  Put(c + 0, x, y, 0, 0);
+  Put(c + 1, x + w, y + h, 0, 0);
+  const float left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);
+  const float top = std::min(c[0].y, c[1].y), bottom = std::max(c[0].y, c[1].y);
+  if (!(left <= 0 && top <= 0 && right >= width && bottom >= height)) return false;
+  batchCount = 0;
+  const uint32_t p = packedColour;
+  glClearColor((p & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, ((p >> 16) & 255) / 255.0f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ++stats.clears;
+  return true;
+}
+
 void gxtkGraphics::DrawRect(float x, float y, float w, float h) {
-  gxtkVertex* v = Begin(4, 4, nullptr);
+  if (ClearsWindow(x, y, w, h)) return;
+  gxtkVertex* v = Reserve(4, 4, nullptr);
   Put(v + 0, x, y, v[0].u, v[0].v);
   Put(v + 1, x + w, y, v[1].u, v[1].v);
   Put(v + 2, x + w, y + h, v[2].u, v[2].v);
@@ -241,7 +293,7 @@ void gxtkGraphics::DrawRect(float x, float y, float w, float h) {
 }
 
 void gxtkGraphics::DrawLine(float x1, float y1, float x2, float y2) {
-  gxtkVertex* v = Begin(2, 2, nullptr);
+  gxtkVertex* v = Reserve(2, 2, nullptr);
   Put(v + 0, x1, y1, v[0].u, v[0].v);
   Put(v + 1, x2, y2, v[1].u, v[1].v);
   for (int i = 0; i < 2; ++i) {
@@ -267,7 +319,7 @@ void gxtkGraphics::DrawOval(float x, float y, float w, float h) {
   else
     n = static_cast<int>(m) & ~3;
 
-  gxtkVertex* v = Begin(n, n, nullptr);
+  gxtkVertex* v = Reserve(n, n, nullptr);
   for (int i = 0; i < n; ++i) {
     const float theta = static_cast<float>(i) * 6.2831855f / static_cast<float>(n);
     Put(v + i, cx + std::cos(theta) * rx, cy - std::sin(theta) * ry, v[i].u, v[i].v);
@@ -279,7 +331,7 @@ void gxtkGraphics::DrawPoly(const std::vector<float>& xy) { DrawPoly(xy.data(), 
 void gxtkGraphics::DrawPoly(const float* xy, int count) {
   const int n = count / 2;
   if (n < 1 || n > kMaxVertices) return;
-  gxtkVertex* v = Begin(n, n, nullptr);
+  gxtkVertex* v = Reserve(n, n, nullptr);
   for (int i = 0; i < n; ++i) Put(v + i, xy[i * 2], xy[i * 2 + 1], v[i].u, v[i].v);
 }
 
@@ -290,7 +342,7 @@ void gxtkGraphics::DrawPoly2(const std::vector<float>& xyuv, gxtkSurface* surfac
 void gxtkGraphics::DrawPoly2(const float* xyuv, int count, gxtkSurface* surface, int srcX, int srcY) {
   const int n = count / 4;
   if (!surface || n < 1 || n > kMaxVertices) return;
-  gxtkVertex* v = Begin(n, n, surface);
+  gxtkVertex* v = Reserve(n, n, surface);
   EnsureTexture(surface);
   const float su = surface->texelScaleU, sv = surface->texelScaleV;
   for (int i = 0; i < n; ++i) {
@@ -301,7 +353,7 @@ void gxtkGraphics::DrawPoly2(const float* xyuv, int count, gxtkSurface* surface,
 
 void gxtkGraphics::DrawSurface(gxtkSurface* surface, float x, float y) {
   if (!surface) return;
-  gxtkVertex* v = Begin(4, 4, surface);
+  gxtkVertex* v = Reserve(4, 4, surface);
   EnsureTexture(surface);
   const float w = static_cast<float>(surface->Width()), h = static_cast<float>(surface->Height());
   const float u = w * surface->texelScaleU, t = h * surface->texelScaleV;
@@ -313,7 +365,7 @@ void gxtkGraphics::DrawSurface(gxtkSurface* surface, float x, float y) {
 
 void gxtkGraphics::DrawSurface2(gxtkSurface* surface, float x, float y, int srcX, int srcY, int srcW, int srcH) {
   if (!surface) return;
-  gxtkVertex* v = Begin(4, 4, surface);
+  gxtkVertex* v = Reserve(4, 4, surface);
   EnsureTexture(surface);
   const float su = surface->texelScaleU, sv = surface->texelScaleV;
   const float u0 = srcX * su, v0 = srcY * sv;
