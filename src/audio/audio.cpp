@@ -7,6 +7,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -78,8 +79,12 @@ void FlushDiscarded() {
   }
   if (names.empty()) return;
   if (audio) {
+    // A streamed tune's source may stand stopped between its end and its
+    // last check; its queue is its own to take down.
     for (gxtkChannel& c : audio->channels)
-      if (c.state != 0 && SourceState(c.source) == AL_STOPPED) alSourcei(c.source, AL_BUFFER, 0);
+      if (c.state != 0 && SourceState(c.source) == AL_STOPPED &&
+          !(&c == &audio->channels[VX_AUDIO_MUSIC] && audio->music.stream))
+        alSourcei(c.source, AL_BUFFER, 0);
   }
   size_t kept = 0;
   for (unsigned name : names) {
@@ -139,6 +144,8 @@ gxtkAudio::gxtkAudio() {
 
 // The game never closes OpenAL; only a test makes a device and drops it.
 gxtkAudio::~gxtkAudio() {
+  CloseMusicStream();
+  if (music.buffers[0]) alDeleteBuffers(gxtkMusicStream::kBuffers, music.buffers);
   if (audio == this) audio = nullptr;
 }
 
@@ -189,6 +196,7 @@ bool gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, const String& path) {
 int gxtkAudio::PlaySample(const std::shared_ptr<gxtkSample>& sample, int channel, int flags) {
   gxtkChannel* c = ChannelAt(this, channel);
   if (!c || !sample) return -1;
+  if (channel == VX_AUDIO_MUSIC) CloseMusicStream();
   FlushDiscarded();
   const ALuint source = c->AL_Source();
   if (!source) return -1;
@@ -205,6 +213,7 @@ int gxtkAudio::PlaySample(const std::shared_ptr<gxtkSample>& sample, int channel
 // The buffer stays attached; the next play replaces it.
 void gxtkAudio::StopChannel(int channel) {
   gxtkChannel* c = ChannelAt(this, channel);
+  if (channel == VX_AUDIO_MUSIC) CloseMusicStream();
   if (!c || c->state == 0) return;
   alSourceStop(c->source);
   MarkStopped(*c);
@@ -213,6 +222,7 @@ void gxtkAudio::StopChannel(int channel) {
 void gxtkAudio::PauseChannel(int channel) {
   gxtkChannel* c = ChannelAt(this, channel);
   if (!c || c->state != 1) return;
+  if (channel == VX_AUDIO_MUSIC) ServiceMusic();  // a tune that ran dry is not over
   if (SourceState(c->source) == AL_STOPPED) {
     MarkStopped(*c);
     return;
@@ -231,6 +241,7 @@ void gxtkAudio::ResumeChannel(int channel) {
 int gxtkAudio::ChannelState(int channel) {
   gxtkChannel* c = ChannelAt(this, channel);
   if (!c) return 0;
+  if (channel == VX_AUDIO_MUSIC) ServiceMusic();
   if (c->state == 1 && SourceState(c->source) == AL_STOPPED) MarkStopped(*c);
   return c->state;
 }
@@ -252,15 +263,121 @@ void gxtkAudio::SetRate(int channel, float rate) {
   if (c && c->AL_Source()) alSourcef(c->source, AL_PITCH, rate);
 }
 
-// Tunes are decoded whole and played from one buffer, not streamed.
+// An Ogg tune is streamed; anything else (a WAV, or a file the host cannot
+// stream) is decoded whole and played from one buffer, as a sound is.
 int gxtkAudio::PlayMusic(const String& path, int flags) {
   StopMusic();
+  FlushDiscarded();
+  const int streamed = StreamMusic(path, flags);
+  if (streamed != -2) return streamed;
   std::shared_ptr<gxtkSample> sample = LoadSample(path);
   if (!sample) return -1;
   return PlaySample(sample, VX_AUDIO_MUSIC, flags);
 }
 
 void gxtkAudio::StopMusic() { StopChannel(VX_AUDIO_MUSIC); }
+void gxtkAudio::Update() { ServiceMusic(); }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Streamed music
+
+// -2 when the host has no stream of the file (the caller loads it whole).
+int gxtkAudio::StreamMusic(const String& path, int flags) {
+  VxGame* game = VxGame::_game;
+  if (!game) return -2;
+  int chans = 0, hertz = 0;
+  VxAudioStream* stream = game->OpenAudioStream(path, &chans, &hertz);
+  if (!stream) return -2;
+  gxtkChannel& c = channels[VX_AUDIO_MUSIC];
+  const ALuint source = c.AL_Source();
+  if (source && !music.buffers[0]) {
+    alGetError();
+    alGenBuffers(gxtkMusicStream::kBuffers, music.buffers);
+    if (alGetError() != AL_NO_ERROR) std::fill(music.buffers, music.buffers + gxtkMusicStream::kBuffers, 0u);
+  }
+  if (!source || !music.buffers[0]) {
+    game->CloseAudioStream(stream);
+    return -1;
+  }
+  music.stream = stream;
+  music.channels = chans;
+  music.hertz = hertz;
+  music.loop = flags != 0;
+  music.ended = false;
+  music.piece.resize(static_cast<size_t>(gxtkMusicStream::kFrames) * chans);
+  alSourceStop(source);
+  alSourcei(source, AL_BUFFER, 0);  // whatever it held before: a sample or an old queue
+  alSourcei(source, AL_LOOPING, AL_FALSE);  // the decoder loops, seamlessly
+  for (unsigned buffer : music.buffers)
+    if (!QueuePiece(buffer)) break;
+  alSourcePlay(source);
+  c.sample.reset();
+  c.state = 1;
+  c.flags = flags;
+  return 0;
+}
+
+// A looping tune goes on from its first frame inside the same buffer, so
+// the seam is sample-exact. A stream that breaks, or gives nothing right
+// after a rewind, has ended.
+bool gxtkAudio::QueuePiece(unsigned buffer) {
+  VxGame* game = VxGame::_game;
+  if (!music.stream || music.ended || !game) return false;
+  const int want = gxtkMusicStream::kFrames;
+  int filled = 0;
+  bool rewound = false;
+  while (filled < want) {
+    const int got = game->ReadAudioStream(music.stream, music.piece.data() + static_cast<size_t>(filled) * music.channels,
+                                          want - filled);
+    if (got > 0) {
+      filled += got;
+      rewound = false;
+      continue;
+    }
+    if (got < 0 || !music.loop || rewound || !game->RewindAudioStream(music.stream)) {
+      music.ended = true;
+      break;
+    }
+    rewound = true;
+  }
+  if (filled == 0) return false;
+  ALuint name = buffer;
+  alBufferData(name, music.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, music.piece.data(),
+               static_cast<ALsizei>(filled * music.channels * 2), music.hertz);
+  alSourceQueueBuffers(channels[VX_AUDIO_MUSIC].source, 1, &name);
+  return true;
+}
+
+void gxtkAudio::ServiceMusic() {
+  gxtkChannel& c = channels[VX_AUDIO_MUSIC];
+  if (!music.stream || c.state == 0 || !c.source) return;
+  ALint processed = 0;
+  alGetSourcei(c.source, AL_BUFFERS_PROCESSED, &processed);
+  for (; processed > 0; --processed) {
+    ALuint buffer = 0;
+    alSourceUnqueueBuffers(c.source, 1, &buffer);
+    QueuePiece(buffer);
+  }
+  if (c.state != 1 || SourceState(c.source) != AL_STOPPED) return;
+  ALint queued = 0;
+  alGetSourcei(c.source, AL_BUFFERS_QUEUED, &queued);
+  if (queued > 0) {
+    alSourcePlay(c.source);  // it ran dry before its end: go on
+  } else {
+    CloseMusicStream();  // played out; ChannelState sees the stop
+  }
+}
+
+void gxtkAudio::CloseMusicStream() {
+  if (!music.stream) return;
+  const ALuint source = channels[VX_AUDIO_MUSIC].source;
+  if (source) {
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+  }
+  if (VxGame::_game) VxGame::_game->CloseAudioStream(music.stream);
+  music.stream = nullptr;
+}
 void gxtkAudio::PauseMusic() { PauseChannel(VX_AUDIO_MUSIC); }
 void gxtkAudio::ResumeMusic() { ResumeChannel(VX_AUDIO_MUSIC); }
 int gxtkAudio::MusicState() { return ChannelState(VX_AUDIO_MUSIC); }

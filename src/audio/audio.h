@@ -45,6 +45,22 @@ struct gxtkChannel {
 constexpr int VX_AUDIO_CHANNELS = 32;  // sound channels 0-31
 constexpr int VX_AUDIO_MUSIC = 32;     // the music channel's entry
 
+struct VxAudioStream;
+
+// The tune on the music channel, decoded a piece at a time into a few
+// OpenAL buffers queued on its source and refilled from every update, so
+// starting a tune costs one piece of decoding, not the whole tune.
+struct gxtkMusicStream {
+  static constexpr int kBuffers = 4;      // queued on the source
+  static constexpr int kFrames = 8192;    // per buffer: 0.19 s at 44.1 kHz, 0.74 s queued
+  VxAudioStream* stream = nullptr;        // null when the music is no stream
+  unsigned buffers[kBuffers] = {};        // made once, reused for every tune
+  int channels = 0, hertz = 0;
+  bool loop = false;                      // rewound at its end
+  bool ended = false;                     // nothing more to decode: the source plays out what is queued
+  std::vector<short> piece;               // decoding room for one buffer
+};
+
 class gxtkAudio {
  public:
   static gxtkAudio* audio;                 // the one device, set by the constructor
@@ -53,6 +69,7 @@ class gxtkAudio {
   ALCdevice_struct* alDevice = nullptr;    // null when no device could be opened
   ALCcontext_struct* alContext = nullptr;  // null when none could be made
   gxtkChannel channels[VX_AUDIO_CHANNELS + 1];  // 0-31 sounds, 32 music
+  gxtkMusicStream music;                        // the streamed tune of entry 32
 
   // Opens the default device (with fallbacks). Without one the device
   // stays silent: every call below then does nothing useful, and never fails.
@@ -79,6 +96,17 @@ class gxtkAudio {
   virtual void ResumeMusic();
   virtual int MusicState();
   virtual void SetMusicVolume(float volume);
+  // Once per update: refills the streamed tune's played buffers and
+  // restarts it if it ran dry (after a long stall) before its end.
+  virtual void Update();
+
+ private:
+  // Streams an Ogg tune on the music channel; -1 when it is no stream.
+  int StreamMusic(const String& path, int flags);
+  // Decodes the next piece into the buffer and queues it; false at the end.
+  bool QueuePiece(unsigned buffer);
+  void ServiceMusic();
+  void CloseMusicStream();
 };
 
 // Deletes the discarded buffers no source holds any more; the rest wait.

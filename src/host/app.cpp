@@ -50,6 +50,7 @@ void c_GameDelegate::UpdateGame() {
   m_input->p_BeginUpdate();
   vx_app__app->p_OnUpdate();
   m_input->p_EndUpdate();
+  m_audio->Update();
 }
 
 void c_GameDelegate::RenderGame() {

@@ -171,6 +171,69 @@ unsigned char* readOgg(FILE* file, Decoded* out) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// [SECTION] Ogg Vorbis streams
+
+struct VxAudioStream {
+  FILE* file = nullptr;
+  OggVorbis_File vf;
+  int channels = 0;
+  long rate = 0;
+};
+
+// Ogg only: WAV sounds are small and load whole. More than two channels is
+// no stream either (OpenAL has no format for it), nor is a chained file.
+VxAudioStream* VxGlfwGame::OpenAudioStream(const String& path, int* channels, int* hertz) {
+  if (!path.ToLower().EndsWith(".ogg")) return nullptr;
+  FILE* file = OpenFile(path, "rb");
+  if (!file) return nullptr;
+  VxAudioStream* s = new VxAudioStream();
+  s->file = file;
+  if (ov_open_callbacks(file, &s->vf, nullptr, 0, kFileCallbacks) != 0) {
+    std::fclose(file);
+    delete s;
+    return nullptr;
+  }
+  const vorbis_info* info = ov_info(&s->vf, -1);
+  if (ov_streams(&s->vf) != 1 || !info || info->channels < 1 || info->channels > 2 || info->rate < 1 ||
+      info->rate > INT_MAX) {
+    CloseAudioStream(s);
+    return nullptr;
+  }
+  s->channels = info->channels;
+  s->rate = info->rate;
+  *channels = s->channels;
+  *hertz = static_cast<int>(s->rate);
+  return s;
+}
+
+int VxGlfwGame::ReadAudioStream(VxAudioStream* s, short* out, int frames) {
+  if (!s || frames <= 0) return 0;
+  const int frameBytes = 2 * s->channels;
+  char* to = reinterpret_cast<char*>(out);
+  int done = 0;
+  while (done < frames) {
+    int link = 0;
+    const long got = ov_read(&s->vf, to + static_cast<long>(done) * frameBytes, (frames - done) * frameBytes, 0, 2, 1,
+                             &link);
+    if (got == 0) break;
+    if (got == OV_HOLE) continue;  // a damaged page is skipped, as when loading whole
+    const vorbis_info* now = ov_info(&s->vf, -1);
+    if (got < 0 || !now || now->channels != s->channels || now->rate != s->rate) return -1;
+    done += static_cast<int>(got / frameBytes);
+  }
+  return done;
+}
+
+bool VxGlfwGame::RewindAudioStream(VxAudioStream* s) { return s && ov_pcm_seek(&s->vf, 0) == 0; }
+
+void VxGlfwGame::CloseAudioStream(VxAudioStream* s) {
+  if (!s) return;
+  ov_clear(&s->vf);
+  std::fclose(s->file);
+  delete s;
+}
+
+// ---------------------------------------------------------------------------
 // [SECTION] LoadAudioData
 
 // The reader is chosen by the path's ending, in any letter case.

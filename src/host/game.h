@@ -59,6 +59,9 @@ class VxGameDelegate {
   virtual void DiscardGraphics() {}
 };
 
+// A tune decoded a piece at a time (host/audio_data.cpp); opaque to callers.
+struct VxAudioStream;
+
 // Pixels from LoadImageData and samples from LoadAudioData are malloc'd
 // buffers; whoever takes them releases them with free().
 class VxGame {
@@ -106,6 +109,18 @@ class VxGame {
                                        int* /*hertz*/) {
     return nullptr;
   }
+  // A tune for streaming: interleaved 16-bit samples of 1 or 2 channels,
+  // read in pieces. Null when the file cannot be opened or decoded as one
+  // (the caller may still load it whole).
+  virtual VxAudioStream* OpenAudioStream(const String& /*path*/, int* /*channels*/, int* /*hertz*/) {
+    return nullptr;
+  }
+  // Up to `frames` sample frames into `out`: the number read, 0 at the
+  // end, -1 when the stream turns out broken.
+  virtual int ReadAudioStream(VxAudioStream* /*stream*/, short* /*out*/, int /*frames*/) { return -1; }
+  // Back to the first frame; false when that fails.
+  virtual bool RewindAudioStream(VxAudioStream* /*stream*/) { return false; }
+  virtual void CloseAudioStream(VxAudioStream* /*stream*/) {}
   [[noreturn]] virtual void Die(const VxThrowable& ex);
 
   // Guarded calls into the delegate: each returns at once unless its state

@@ -46,6 +46,10 @@ class VxGlfwGame : public VxGame {
   String PathToFilePath(const String& path) override;
   unsigned char* LoadImageData(const String& path, int* width, int* height, int* depth) override;
   unsigned char* LoadAudioData(const String& path, int* length, int* channels, int* format, int* hertz) override;
+  VxAudioStream* OpenAudioStream(const String& path, int* channels, int* hertz) override;
+  int ReadAudioStream(VxAudioStream* stream, short* out, int frames) override;
+  bool RewindAudioStream(VxAudioStream* stream) override;
+  void CloseAudioStream(VxAudioStream* stream) override;
 
   void Run();
   // One pass of the loop: render, swap, sleep, pump, focus, updates.
