@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "host/string.h"
@@ -16,11 +18,15 @@ class c_Image;
 // ---------------------------------------------------------------------------
 // [SECTION] Surfaces
 
-// One decoded image: the pixels stay in memory for the surface's life, so its
-// texture can be rebuilt in every new OpenGL context.
+// One decoded image and its texture. A surface read from a file lets go of
+// its pixels once its texture exists (the window changes share the context,
+// so the texture lives on) and reads the file again should a new context
+// ever need the texture rebuilt; a surface made or written in code keeps
+// them.
 class gxtkSurface {
  public:
-  unsigned char* pixels = nullptr;  // rows top down, premultiplied; malloc'd, owned
+  unsigned char* pixels = nullptr;  // rows top down, premultiplied; malloc'd, owned; null once uploaded from a file
+  String path;                      // the file the pixels come from; "" when they exist only here
   int width = 0, height = 0;
   int channels = 0;                 // 1 grey, 2 grey + alpha, 3 RGB, 4 RGBA
   int glFormat = 0;                 // internal and external format alike
@@ -28,6 +34,7 @@ class gxtkSurface {
   unsigned int textureName = 0;     // valid only while contextSeq is current
   float texelScaleU = 0, texelScaleV = 0;  // 1 / texture width, 1 / texture height
   bool opaque = false;              // no pixel is translucent: drawn at alpha 1 it needs no blending
+  int refs = 1;                     // images sharing it (one surface per file, see vx_graphics_LoadImage)
 
   virtual ~gxtkSurface();
   virtual void Discard();
@@ -38,6 +45,8 @@ class gxtkSurface {
 
   // Makes the texture current, creating it first in a new context.
   void Bind();
+  // Decodes `path` into the pixels (premultiplied); false when it can't.
+  bool Decode(const String& path);
   // Writes w x h source pixels (0xAARRGGBB, row r at source + r * pitch) at
   // (x, y), premultiplied. RGBA surfaces only; a rectangle that does not lie
   // inside the surface is refused.
@@ -253,5 +262,9 @@ void vx_graphics_SetFont(c_Image* font, int firstChar);
 extern gxtkGraphics* vx_graphics_device;        // the renderer, set by the delegate at start
 extern gxtkGraphics* vx_graphics_renderDevice;  // the renderer while a render pass is open, else null
 extern c_GraphicsContext* vx_graphics_context;  // matrix, colour, blend, scissor and font of the game's drawing
+// The surface of each image file loaded by the image loaders, so a file
+// loaded into two slots is decoded and held once; a surface leaves it when
+// it is destroyed.
+extern std::map<std::u16string, gxtkSurface*> vx_graphics_surfaces;
 
 void vx_graphics_InitGlobals();

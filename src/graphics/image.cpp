@@ -14,7 +14,7 @@ c_Frame FrameAt(int x, int y) {
 }  // namespace
 
 c_Image::~c_Image() {
-  if (!m_sourceImage) delete m_surface;
+  if (!m_sourceImage && m_surface && --m_surface->refs <= 0) delete m_surface;
 }
 
 // A frame count below one would divide the width by zero; it is read as one
@@ -89,9 +89,18 @@ void c_Image::p_SetHandle(float x, float y) {
 // [SECTION] Loaders
 
 namespace {
+// A file already held by another image is shared, not decoded again.
 gxtkSurface* LoadImageSurface(const String& path) {
   if (!vx_graphics_device) return nullptr;
-  return vx_graphics_device->LoadSurface(vx_data_FixDataPath(path));
+  const String file = vx_data_FixDataPath(path);
+  auto held = vx_graphics_surfaces.find(file.Units());
+  if (held != vx_graphics_surfaces.end()) {
+    ++held->second->refs;
+    return held->second;
+  }
+  gxtkSurface* surface = vx_graphics_device->LoadSurface(file);
+  if (surface) vx_graphics_surfaces[file.Units()] = surface;
+  return surface;
 }
 }  // namespace
 

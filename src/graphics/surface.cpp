@@ -83,7 +83,10 @@ gxtkSurface::~gxtkSurface() {
     vx_graphics_device->batchCount = 0;
     vx_graphics_device->batchSurface = nullptr;
   }
+  const String file = path;
   gxtkSurface::Discard();
+  auto held = vx_graphics_surfaces.find(file.Units());
+  if (held != vx_graphics_surfaces.end() && held->second == this) vx_graphics_surfaces.erase(held);
 }
 
 void gxtkSurface::Discard() {
@@ -95,6 +98,9 @@ void gxtkSurface::Discard() {
   textureName = 0;
   std::free(pixels);
   pixels = nullptr;
+  // Drawn again, a discarded surface gets a texture without content, not
+  // its file's.
+  path = String();
 }
 
 // If both allocations fail, the pixels are kept all the same: the next
@@ -105,6 +111,9 @@ void gxtkSurface::Bind() {
     glBindTexture(GL_TEXTURE_2D, textureName);
     return;
   }
+  // A context that shares nothing with the one the pixels were uploaded
+  // in: the file has them.
+  if (!pixels && !path.Empty()) Decode(path);
   contextSeq = glfwGraphicsSeq;
   GLuint name = 0;
   glGenTextures(1, &name);
@@ -132,11 +141,19 @@ void gxtkSurface::Bind() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, glFormat, GL_UNSIGNED_BYTE, pixels);
   }
+  if (!path.Empty()) {
+    std::free(pixels);
+    pixels = nullptr;
+  }
 }
 
 void gxtkSurface::SetSubData(int x, int y, int w, int h, const int* source, int pitch) {
   if (channels != 4 || !source) return;
   if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > width - w || y > height - h) return;
+  // Written to, the pixels are no longer the file's: they are read back
+  // and kept from now on.
+  if (!pixels && !path.Empty()) Decode(path);
+  path = String();
   if (!pixels) {
     // Zeroed, so the part never written shows as transparent, not as garbage.
     pixels = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(width) * height, 4));
@@ -192,23 +209,37 @@ gxtkSurface* gxtkGraphics::CreateSurface(int w, int h) {
   return surface;
 }
 
-bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& path) {
-  if (!surface || !VxGame::_game) return false;
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = VxGame::_game->LoadImageData(path, &w, &h, &channels);
+bool gxtkSurface::Decode(const String& file) {
+  if (!VxGame::_game) return false;
+  int w = 0, h = 0, chans = 0;
+  unsigned char* data = VxGame::_game->LoadImageData(file, &w, &h, &chans);
   if (!data) return false;
-  if (w < 1 || h < 1 || channels < 1 || channels > 4) {
+  if (w < 1 || h < 1 || chans < 1 || chans > 4 || (width > 0 && (w != width || h != height || chans != channels))) {
     std::free(data);
     return false;
   }
-  surface->Discard();  // a reloaded surface must not keep the old picture's texture
-  surface->pixels = data;
-  surface->width = w;
-  surface->height = h;
-  surface->channels = channels;
-  surface->glFormat = FormatOf(channels);
+  std::free(pixels);
+  pixels = data;
+  width = w;
+  height = h;
+  channels = chans;
+  glFormat = FormatOf(chans);
+  opaque = vx_graphics_Premultiply(data, static_cast<size_t>(w) * h, chans);
+  return true;
+}
 
-  const size_t count = static_cast<size_t>(w) * h;
-  surface->opaque = vx_graphics_Premultiply(data, count, channels);
+bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& path) {
+  if (!surface) return false;
+  gxtkSurface decoded;
+  if (!decoded.Decode(path)) return false;
+  surface->Discard();  // a reloaded surface must not keep the old picture's texture
+  surface->pixels = decoded.pixels;
+  decoded.pixels = nullptr;
+  surface->width = decoded.width;
+  surface->height = decoded.height;
+  surface->channels = decoded.channels;
+  surface->glFormat = decoded.glFormat;
+  surface->opaque = decoded.opaque;
+  surface->path = path;
   return true;
 }

@@ -114,19 +114,30 @@ bool VxGlfwGame::RunPass() {
 // ---------------------------------------------------------------------------
 // [SECTION] Window
 
+// The new window's context shares the textures of the old one's when the
+// driver allows it (F11 then uploads nothing again); otherwise it starts
+// empty and `shared` stays false.
+GLFWwindow* VxGlfwGame::CreateSharing(int width, int height, GLFWmonitor* monitor, GLFWwindow* old, bool* shared) {
+  GLFWwindow* made = nullptr;
+  if (old) made = glfwCreateWindow(width, height, "Kitemoth", monitor, old);
+  *shared = made != nullptr;
+  if (!made) made = glfwCreateWindow(width, height, "Kitemoth", monitor, nullptr);
+  return made;
+}
+
 void VxGlfwGame::SetDeviceWindow(int width, int height, int flags) {
   hadFocus = false;
-  if (window) {
+  GLFWwindow* old = window;
+  if (old) {
     // Keys held in the old window would otherwise stay down for ever.
     for (int key = 0; key <= GLFW_KEY_LAST; ++key) {
       int code = TransKey(key);
-      if (code && glfwGetKey(window, key) == GLFW_PRESS) KeyEvent(EVENT_KEY_UP, code);
+      if (code && glfwGetKey(old, key) == GLFW_PRESS) KeyEvent(EVENT_KEY_UP, code);
     }
-    glfwDestroyWindow(window);
-    window = nullptr;
   }
 
   const bool fullscreen = (flags & DISPLAY_FULLSCREEN) != 0;
+  bool shared = false;
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_RED_BITS, 8);
   glfwWindowHint(GLFW_GREEN_BITS, 8);
@@ -156,10 +167,10 @@ void VxGlfwGame::SetDeviceWindow(int width, int height, int flags) {
       int wanted = (flags & DISPLAY_SECOND_MONITOR) ? 1 : 0;
       monitor = monitors[wanted < count ? wanted : count - 1];
     }
-    window = glfwCreateWindow(width, height, "Kitemoth", monitor, nullptr);
+    window = CreateSharing(width, height, monitor, old, &shared);
     if (window && !monitor) glfwShowWindow(window);
   } else {
-    window = glfwCreateWindow(width, height, "Kitemoth", nullptr, nullptr);
+    window = CreateSharing(width, height, nullptr, old, &shared);
     if (window) {
       // A desktop of unknown size (0 x 0) would put the window off screen;
       // it opens at the origin instead.
@@ -169,6 +180,9 @@ void VxGlfwGame::SetDeviceWindow(int width, int height, int flags) {
       glfwShowWindow(window);
     }
   }
+  // The old window goes only now, after the new one has taken over its
+  // context's objects.
+  if (old) glfwDestroyWindow(old);
   if (!window) {
     vxPrint("glfwCreateWindow FAILED!");
     std::abort();
@@ -176,7 +190,9 @@ void VxGlfwGame::SetDeviceWindow(int width, int height, int flags) {
 
   SetWindowIcon();
 
-  ++glfwGraphicsSeq;
+  // A context that shares the old one's objects keeps every texture: the
+  // surfaces have nothing to rebuild.
+  if (!shared) ++glfwGraphicsSeq;
   deviceWidth = width;
   deviceHeight = height;
 

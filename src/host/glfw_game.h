@@ -9,6 +9,7 @@
 #include "host/globals.h"
 
 struct GLFWwindow;
+struct GLFWmonitor;
 
 // Where joystick readings come from. The desktop host reads GLFW; tests
 // put a source of their own in place, since no joystick exists there.
@@ -76,6 +77,7 @@ class VxGlfwGame : public VxGame {
   virtual void Sleep(double seconds);
 
  protected:
+  GLFWwindow* CreateSharing(int width, int height, GLFWmonitor* monitor, GLFWwindow* old, bool* shared);
   virtual void PumpEvents(bool wait);
   virtual bool WindowFocused();
   virtual bool WindowClosing();

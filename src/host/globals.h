@@ -24,8 +24,10 @@ extern std::unique_ptr<c_DisplayMode> vx_app__desktopMode;     // desktop size, 
 
 extern int vx_random_Seed;   // the generator's whole state; game code may assign it
 
-// Bumped for every new window (and so every new OpenGL context); surfaces
-// compare it with the value at which they uploaded their texture.
+// Bumped for every new window whose OpenGL context does not share the
+// previous one's objects (the first, or one the driver would not let
+// share); surfaces compare it with the value at which they uploaded their
+// texture.
 extern int glfwGraphicsSeq;
 
 // Largest decoded sound or tune, in bytes, that LoadAudioData accepts:

@@ -136,6 +136,30 @@ TEST(Images, ImageCutFromAnotherSharesItsSurface) {
   EXPECT_EQ(sheet.m_surface->Width(), 64) << "the part left the sheet's surface alone";
 }
 
+// One file in two slots (the loading screen's logo, as tiles and whole) is
+// decoded and held once; the surface goes with the last image using it.
+TEST(Images, ImagesOfOneFileShareOneSurface) {
+  GlWindow win;
+  ASSERT_TRUE(win.ok());
+  ScratchDir dir;
+  dir.Write("sheet.png", SheetPng(128, 128));
+  const String path(dir.File("sheet.png").c_str());
+  std::unique_ptr<c_Image> tiles(vx_graphics_LoadImage2(path, 32, 32, 16, 1));
+  std::unique_ptr<c_Image> whole(vx_graphics_LoadImage2(path, 128, 128, 1, 1));
+  ASSERT_NE(tiles, nullptr);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(tiles->m_surface, whole->m_surface);
+  EXPECT_EQ(whole->m_surface->refs, 2);
+  tiles.reset();
+  EXPECT_EQ(whole->m_surface->refs, 1);
+  EXPECT_EQ(whole->m_surface->Width(), 128);
+  whole.reset();
+  EXPECT_TRUE(vx_graphics_surfaces.empty());
+  std::unique_ptr<c_Image> again(vx_graphics_LoadImage2(path, 64, 64, 4, 1));
+  ASSERT_NE(again, nullptr) << "loaded afresh once nothing holds the file";
+  EXPECT_EQ(again->m_surface->refs, 1);
+}
+
 TEST(Images, FatalErrorsEndTheProgramWithTheirMessage) {
   ScratchDir dir;
   dir.Write("short.png", SheetPng(512, 960));

@@ -91,8 +91,12 @@ TEST(Surfaces, ColourIsPremultipliedByAlphaAtLoad) {
       {1, {77}, {77}},
   };
   for (const Case& c : cases) {
-    auto s = Load(win, dir, "one.png", EncodePng(1, 1, c.channels, c.in));
-    ASSERT_NE(s, nullptr) << c.channels << " channels";
+    // Decoded only: a surface from a file lets go of its pixels once its
+    // texture is made.
+    dir.Write("one.png", EncodePng(1, 1, c.channels, c.in));
+    auto s = std::make_unique<gxtkSurface>();
+    ASSERT_TRUE(win.gfx->LoadSurface__UNSAFE__(s.get(), String(dir.File("one.png").c_str())))
+        << c.channels << " channels";
     EXPECT_EQ(s->channels, c.channels);
     EXPECT_EQ(std::vector<unsigned char>(s->pixels, s->pixels + c.channels), c.out) << c.channels << " channels";
   }
@@ -161,25 +165,55 @@ TEST(Surfaces, RefusedTextureSizeIsRetriedAtPowersOfTwo) {
   EXPECT_TRUE(win.PixelsAre({{0, 0, kRed}, {99, 59, kWhite}, {100, 30, kBlack}}));
 }
 
-// Loaded before any window, drawn in one context and then in the next: the
-// texture is built from the kept pixels each time, right from the first draw.
-TEST(Surfaces, TextureIsRebuiltFromMemoryInEachNewContext) {
+// Loaded before any window, it keeps its pixels until its texture is made
+// at the first draw, then lets go of them. A window change (F11) shares the
+// old context's objects, so the texture lives on; a context that shares
+// nothing (a driver that refuses) has the file read again.
+TEST(Surfaces, TextureOutlivesAWindowChangeAndIsRebuiltFromTheFile) {
   GlWindow win(0, 0);
   ASSERT_TRUE(win.ok());
   ScratchDir dir;
   auto s = Load(win, dir, "quads.png", EncodePng(16, 16, 4, QuadrantPixels(16, 16)));
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->contextSeq, -1);
+  EXPECT_NE(s->pixels, nullptr);
 
   win.Recreate(160, 120);
   ExpectQuadrantsAt(win, s.get(), 10, 10);
   EXPECT_EQ(s->contextSeq, glfwGraphicsSeq);
+  EXPECT_EQ(s->pixels, nullptr) << "uploaded, the file holds the pixels";
 
   const int before = glfwGraphicsSeq;
+  const unsigned texture = s->textureName;
   win.Recreate(200, 150);
-  EXPECT_NE(glfwGraphicsSeq, before);
+  EXPECT_EQ(glfwGraphicsSeq, before) << "the new context shares the old one's textures";
   ExpectQuadrantsAt(win, s.get(), 30, 20);
+  EXPECT_EQ(s->textureName, texture);
+
+  ++glfwGraphicsSeq;  // as after a window whose context could not share
+  ExpectQuadrantsAt(win, s.get(), 40, 30);
   EXPECT_EQ(s->contextSeq, glfwGraphicsSeq);
+  EXPECT_EQ(s->pixels, nullptr);
+}
+
+// Written to, a surface from a file keeps its pixels (the file's, with the
+// change) from then on.
+TEST(Surfaces, AWrittenSurfaceKeepsItsPixels) {
+  GlWindow win;
+  ASSERT_TRUE(win.ok());
+  ScratchDir dir;
+  auto s = Load(win, dir, "quads.png", EncodePng(16, 16, 4, QuadrantPixels(16, 16)));
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->pixels, nullptr);
+  std::vector<int> black(4, static_cast<int>(0xFF000000u));
+  win.gfx->WritePixels2(s.get(), black, 0, 0, 2, 2, 0, 2);
+  ASSERT_NE(s->pixels, nullptr);
+  EXPECT_TRUE(s->path.Empty());
+  ++glfwGraphicsSeq;  // rebuilt from memory now, not from the file
+  win.Begin();
+  win.gfx->DrawSurface(s.get(), 0, 0);
+  win.End();
+  EXPECT_TRUE(win.PixelsAre({{1, 1, kBlack}, {4, 4, kRed}, {12, 12, kWhite}}));
 }
 
 TEST(Surfaces, DiscardedSurfaceKeepsItsSizeButNoPixels) {
