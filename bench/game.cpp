@@ -35,7 +35,6 @@ float Spread(int i, int salt, float low, float high) {
 struct WorldSnapshot {
   std::vector<float> grid, plr, obj, part, astar;
   int partto = 0, seed = 0, mode = 0, endOfGame = 0, endReason = 0;
-  static constexpr size_t kGridUsed = 25 * 500;  // rows 0-24
 
   void Take() {
     grid.assign(vx_pell_grid.begin(), vx_pell_grid.begin() + kGridUsed);

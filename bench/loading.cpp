@@ -1,22 +1,55 @@
 // The whole loading screen of the started game: 61 updates that load every
-// image, the font and the sounds onto the real renderer and audio device.
-// The figures are the longest single update (the step a player could see
-// stutter) and the total; the renders between updates are not timed.
+// image, the font and the sounds onto the real renderer and audio device,
+// paced at 60 updates a second as the host paces them (the decoding helper
+// works between them, as in the game), with a render after each.
+//
+// Per pass it takes the main thread's CPU time of every update and keeps
+// the longest (the step a player could see stutter) and the sum. The first
+// pass is reported on its own (cold: the first OpenGL work, the files not
+// yet in the page cache); the others each start from empty image slots, so
+// every sheet is decoded and uploaded again, and their figures are medians.
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
+#include "graphics/graphics.h"
 #include "host/glfw_game.h"
 #include "host/init.h"
+#include "host/platform.h"
 #include "shell/globals.h"
+#include "toolkit/globals.h"
 
 namespace {
 
+double ThreadMs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Empty slots, as at start: the next pass decodes every file again.
+void DropImages() {
+  for (c_Image*& image : vx_pell_PELL_Img) {
+    delete image;
+    image = nullptr;
+  }
+}
+
 void BM_LoadingScreen(benchmark::State& state) {
   static VxQuibexGame* host = [] {
+    vxHostKeepFreedHeap();
     if (!glfwInit()) std::abort();
     VxQuibexGame* h = new VxQuibexGame();
     vxInit();
@@ -25,36 +58,43 @@ void BM_LoadingScreen(benchmark::State& state) {
     h->StartGame();
     return h;
   }();
-  double longest = 0, total = 0;
+  std::vector<double> longest, total;
   int updates = 0, longestStep = 0;
   for (auto _ : state) {
-    // Each pass loads every slot again, as on a fresh start (the previous
-    // assets stay allocated, as loaded assets always do).
+    DropImages();
     vx_pell_PELL_Loader = 1;
-    double pass = 0;
+    double pass = 0, worst = 0;
     updates = 0;
+    auto next = std::chrono::steady_clock::now();
     while (vx_pell_PELL_Loader != 0) {
+      std::this_thread::sleep_until(next);
+      next += std::chrono::microseconds(16667);
       const int step = vx_pell_PELL_Loader;
-      const auto start = std::chrono::steady_clock::now();
+      const double start = ThreadMs();
       host->UpdateGame();
-      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      if (took > longest) {
-        longest = took;
-        longestStep = step;
+      const double took = ThreadMs() - start;
+      if (took > worst) {
+        worst = took;
+        if (!longest.empty()) longestStep = step;
       }
       pass += took;
       ++updates;
       host->RenderGame();
     }
-    total += pass;
-    state.SetIterationTime(pass);
+    longest.push_back(worst);
+    total.push_back(pass);
+    state.SetIterationTime(pass / 1e3);
   }
   state.counters["updates"] = updates;
-  state.counters["longest_update_ms"] = longest * 1e3;
+  state.counters["cold_longest_ms"] = longest.front();
+  state.counters["cold_total_ms"] = total.front();
+  longest.erase(longest.begin());
+  total.erase(total.begin());
+  state.counters["longest_update_ms"] = Median(longest);
   state.counters["longest_step"] = longestStep;
-  state.counters["total_ms"] = total * 1e3 / static_cast<double>(state.iterations());
+  state.counters["total_ms"] = Median(total);
 }
-BENCHMARK(BM_LoadingScreen)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadingScreen)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 
 #include "host/glfw_game.h"
 #include "host/init.h"
+#include "host/platform.h"
 #include "input/keys.h"
 #include "shell/globals.h"
 
@@ -44,6 +45,7 @@ int main() {
   char folder[] = "/tmp/kitemoth-memory-XXXXXX";
   if (!mkdtemp(folder) || chdir(folder) != 0) return 1;
 
+  vxHostKeepFreedHeap();  // as the game does at start
   if (!glfwInit()) return 1;
   FastHost* host = new FastHost();
   vxInit();

@@ -19,6 +19,7 @@
 #include "graphics/graphics.h"
 #include "host/app.h"
 #include "host/glfw_game.h"
+#include "host/platform.h"
 #include "host/init.h"
 #include "shell/globals.h"
 #include "toolkit/draw.h"
@@ -234,14 +235,18 @@ struct SdlStage {
                                    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     for (const Sprite& s : stage.sprites) {
       if (textures.count(s.slot)) continue;
-      const gxtkSurface* surface = stage.Image(s.slot)->m_surface;
-      if (surface->channels != 4) Fail("an RGBA sheet");
+      // The game's surfaces keep no pixels once uploaded: the file is
+      // decoded again, premultiplied the same way.
+      gxtkDecodedImage image;
+      if (!vx_graphics_DecodeImage(stage.Image(s.slot)->m_surface->path, &image) || image.channels != 4)
+        Fail("an RGBA sheet");
       // In memory R, G, B, A: SDL's ABGR8888 on a little-endian machine.
-      SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, surface->width,
-                                         surface->height);
-      if (!t || SDL_UpdateTexture(t, nullptr, surface->pixels, surface->width * 4) != 0 ||
-          SDL_SetTextureBlendMode(t, premultiplied) != 0)
-        Fail("an SDL texture");
+      SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, image.width,
+                                         image.height);
+      const bool made = t && SDL_UpdateTexture(t, nullptr, image.pixels, image.width * 4) == 0 &&
+                        SDL_SetTextureBlendMode(t, premultiplied) == 0;
+      std::free(image.pixels);
+      if (!made) Fail("an SDL texture");
       textures[s.slot] = t;
     }
   }
@@ -321,6 +326,7 @@ BENCHMARK(BM_Replay_NaiveGlBegin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Replay_Sdl2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  vxHostKeepFreedHeap();  // as the game does at start, for every path alike
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

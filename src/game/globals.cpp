@@ -1,7 +1,7 @@
 // Definitions and start values of gameplay's module globals.
 #include "game/globals.h"
 
-std::vector<float> vx_pell_grid;
+vx_GridArray vx_pell_grid;
 std::vector<float> vx_pell_plr;
 std::vector<float> vx_pell_obj;
 std::vector<float> vx_pell_part;
@@ -10,7 +10,7 @@ int vx_pell_PELL_Partto = 0;
 c_Field vx_game_runField;
 
 void vx_game_InitGlobals() {
-  vx_pell_grid.assign(5500000, 0.0f);
+  vx_pell_grid = vx_GridArray(5500000);  // zero, without touching a page
   vx_pell_plr.assign(1024, 0.0f);
   vx_pell_obj.assign(10240, 0.0f);
   vx_pell_part.assign(2600, 0.0f);

@@ -3,6 +3,9 @@
 // positions are in. Defined in globals.cpp; vx_game_InitGlobals creates them.
 #pragma once
 
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 // The play field of the current virtual screen, recomputed every step.
@@ -14,7 +17,39 @@ struct c_Field {
   float scale = 0;   // sprite scale: 16-pixel frames fill a cell
 };
 
-extern std::vector<float> vx_pell_grid;   // 5500000: cell (r, c) at 500r + 10c; 0 strength, 1 frame
+// Memory from calloc, and elements "constructed" without being written:
+// the pages of a large array stay the system's zero page until the game
+// first writes them. Only the grid needs it.
+template <class T>
+struct vx_ZeroPageAllocator {
+  using value_type = T;
+  vx_ZeroPageAllocator() = default;
+  template <class U>
+  vx_ZeroPageAllocator(const vx_ZeroPageAllocator<U>&) {}
+  T* allocate(size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <class U>
+  void construct(U*) {}  // calloc has zeroed it already
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  template <class U>
+  bool operator==(const vx_ZeroPageAllocator<U>&) const { return true; }
+  template <class U>
+  bool operator!=(const vx_ZeroPageAllocator<U>&) const { return false; }
+};
+using vx_GridArray = std::vector<float, vx_ZeroPageAllocator<float>>;
+
+// The grid's rows 0-24, the only part the game ever writes (of its
+// 5 500 000 elements, 21 MiB, most stay untouched zero pages).
+constexpr size_t kGridUsed = 25 * 500;
+
+extern vx_GridArray vx_pell_grid;         // 5500000: cell (r, c) at 500r + 10c; 0 strength, 1 frame
 extern std::vector<float> vx_pell_plr;    // 1024: player p at 100(p - 1); run values at 13-15, 50-52
 extern std::vector<float> vx_pell_obj;    // 10240: object slot s at 10s; 0 state, 1-2 pos, 3-4 speed, 5 timer
 extern std::vector<float> vx_pell_part;   // 2600: particle slot s at 10s

@@ -32,7 +32,7 @@ void Background(const c_Field& f) {
 // At most one block per column drops a row per update: the highest one with
 // a gap below it. Only the strength moves; the picture stays with the cell.
 void GridPass(const c_Field& f) {
-  std::vector<float>& grid = vx_pell_grid;
+  vx_GridArray& grid = vx_pell_grid;
   for (int c = 0; c < 32; ++c) {
     bool moved = false;
     for (int r = 0; r <= 24; ++r) {

@@ -13,13 +13,18 @@
 #include "toolkit/globals.h"
 
 namespace {
-void Clear(std::vector<float>& a, size_t count) { std::fill(a.begin(), a.begin() + count, 0.0f); }
+template <class Array>
+void Clear(Array& a, size_t count) {
+  std::fill(a.begin(), a.begin() + count, 0.0f);
+}
 }  // namespace
 
 // [SECTION] Clears
 
 int vx_pell_ResetGrid() {
-  Clear(vx_pell_grid, 5000000);
+  // Only the rows the game writes: the rest of the first 5 000 000
+  // elements is still zero, and clearing it would make it resident.
+  Clear(vx_pell_grid, kGridUsed);
   return 0;
 }
 

@@ -57,6 +57,18 @@ class gxtkSurface {
 // true when none of them is translucent.
 bool vx_graphics_Premultiply(unsigned char* pixels, size_t count, int channels);
 
+// An image file decoded and premultiplied, not yet a surface.
+struct gxtkDecodedImage {
+  unsigned char* pixels = nullptr;  // malloc'd; whoever takes it frees it
+  int width = 0, height = 0, channels = 0;
+  bool opaque = false;
+};
+// Decodes a file through the host's LoadImageData; false when it gives no
+// usable image. Safe on any thread once the host has resolved its paths.
+bool vx_graphics_DecodeImage(const String& file, gxtkDecodedImage* out);
+// A surface, its texture made now, from a decoded image of `file`.
+gxtkSurface* vx_graphics_SurfaceFrom(gxtkDecodedImage& image, const String& file);
+
 // ---------------------------------------------------------------------------
 // [SECTION] Renderer
 
@@ -255,6 +267,10 @@ void vx_graphics_DrawImage2(c_Image* image, float x, float y, float rotation, fl
 c_Image* vx_graphics_LoadImage(const String& path, int frameCount, int flags);
 c_Image* vx_graphics_LoadImage2(const String& path, int frameWidth, int frameHeight, int frameCount, int flags);
 void vx_graphics_SetFont(c_Image* font, int firstChar);
+// Starts decoding the file on a helper thread, so that a later
+// vx_graphics_LoadImage of it only makes the texture; the image is still
+// made then, on the calling thread, exactly as without this.
+void vx_graphics_PrefetchImage(const String& path);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Globals (defined in globals.cpp)

@@ -1,6 +1,12 @@
 // c_Image: a surface cut into frames with a handle, and the image loaders.
 // A frame grid that cannot fit its surface is a fatal run-time error; a
 // file that cannot be loaded just gives no image.
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #include "graphics/graphics.h"
 #include "host/errors.h"
 #include "host/game.h"
@@ -89,6 +95,87 @@ void c_Image::p_SetHandle(float x, float y) {
 // [SECTION] Loaders
 
 namespace {
+
+// The decoding helper: one thread that decodes the files asked for, in
+// order, while the game goes on. Only decoding happens there (the host's
+// LoadImageData and the premultiplication); surfaces, textures and the
+// slots are made on the game's thread when it loads the image, on the step
+// it always loaded it.
+class Prefetcher {
+ public:
+  ~Prefetcher() {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      queue_.clear();
+    }
+    if (worker_.joinable()) worker_.join();
+    for (auto& r : ready_) std::free(r.second.pixels);
+  }
+
+  void Ask(const std::u16string& file, const String& resolved) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (ready_.count(file) || file == working_) return;
+    for (const auto& q : queue_)
+      if (q.first == file) return;
+    queue_.emplace_back(file, resolved.Units());
+    if (!running_) {
+      if (worker_.joinable()) worker_.join();
+      running_ = true;
+      worker_ = std::thread([this] { Work(); });
+    }
+  }
+
+  // The decode of a file asked for: waited for while it is under way.
+  // False when it was never asked for (or is still queued: the caller
+  // decodes it itself rather than wait for the files before it).
+  bool Take(const std::u16string& file, bool* decoded, gxtkDecodedImage* out) {
+    std::unique_lock<std::mutex> hold(lock_);
+    for (auto q = queue_.begin(); q != queue_.end(); ++q)
+      if (q->first == file) {
+        queue_.erase(q);
+        return false;
+      }
+    done_.wait(hold, [&] { return working_ != file; });
+    auto r = ready_.find(file);
+    if (r == ready_.end()) return false;
+    *decoded = r->second.pixels != nullptr;
+    *out = r->second;
+    ready_.erase(r);
+    return true;
+  }
+
+ private:
+  void Work() {
+    std::unique_lock<std::mutex> hold(lock_);
+    while (!queue_.empty()) {
+      working_ = queue_.front().first;
+      const String resolved(queue_.front().second);
+      queue_.pop_front();
+      hold.unlock();
+      gxtkDecodedImage image;
+      vx_graphics_DecodeImage(resolved, &image);
+      hold.lock();
+      ready_[working_] = image;
+      working_.clear();
+      done_.notify_all();
+    }
+    running_ = false;
+  }
+
+  std::mutex lock_;
+  std::condition_variable done_;
+  std::deque<std::pair<std::u16string, std::u16string>> queue_;  // data path, host file name
+  std::map<std::u16string, gxtkDecodedImage> ready_;  // decoded, waiting to be loaded; no pixels = failed
+  std::u16string working_;                            // under way
+  bool running_ = false;
+  std::thread worker_;
+};
+
+Prefetcher& Helper() {
+  static Prefetcher helper;
+  return helper;
+}
+
 // A file already held by another image is shared, not decoded again.
 gxtkSurface* LoadImageSurface(const String& path) {
   if (!vx_graphics_device) return nullptr;
@@ -98,11 +185,28 @@ gxtkSurface* LoadImageSurface(const String& path) {
     ++held->second->refs;
     return held->second;
   }
-  gxtkSurface* surface = vx_graphics_device->LoadSurface(file);
+  gxtkSurface* surface = nullptr;
+  bool decoded = false;
+  gxtkDecodedImage image;
+  if (Helper().Take(file.Units(), &decoded, &image)) {
+    if (decoded) surface = vx_graphics_SurfaceFrom(image, file);
+  } else {
+    surface = vx_graphics_device->LoadSurface(file);
+  }
   if (surface) vx_graphics_surfaces[file.Units()] = surface;
   return surface;
 }
+
 }  // namespace
+
+// The host resolves the file name here, on the game's thread: its path
+// cache is filled once and only read by the helper.
+void vx_graphics_PrefetchImage(const String& path) {
+  if (!VxGame::_game) return;
+  const String file = vx_data_FixDataPath(path);
+  if (vx_graphics_surfaces.count(file.Units())) return;
+  Helper().Ask(file.Units(), VxGame::_game->PathToFilePath(file));
+}
 
 c_Image* vx_graphics_LoadImage(const String& path, int frameCount, int flags) {
   gxtkSurface* surface = LoadImageSurface(path);

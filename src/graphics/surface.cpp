@@ -209,23 +209,54 @@ gxtkSurface* gxtkGraphics::CreateSurface(int w, int h) {
   return surface;
 }
 
-bool gxtkSurface::Decode(const String& file) {
+bool vx_graphics_DecodeImage(const String& file, gxtkDecodedImage* out) {
   if (!VxGame::_game) return false;
   int w = 0, h = 0, chans = 0;
   unsigned char* data = VxGame::_game->LoadImageData(file, &w, &h, &chans);
   if (!data) return false;
-  if (w < 1 || h < 1 || chans < 1 || chans > 4 || (width > 0 && (w != width || h != height || chans != channels))) {
+  if (w < 1 || h < 1 || chans < 1 || chans > 4) {
     std::free(data);
     return false;
   }
-  std::free(pixels);
-  pixels = data;
-  width = w;
-  height = h;
-  channels = chans;
-  glFormat = FormatOf(chans);
-  opaque = vx_graphics_Premultiply(data, static_cast<size_t>(w) * h, chans);
+  out->pixels = data;
+  out->width = w;
+  out->height = h;
+  out->channels = chans;
+  out->opaque = vx_graphics_Premultiply(data, static_cast<size_t>(w) * h, chans);
   return true;
+}
+
+// A file that no longer matches the surface's size and format is refused:
+// its frames were cut for the old one.
+bool gxtkSurface::Decode(const String& file) {
+  gxtkDecodedImage d;
+  if (!vx_graphics_DecodeImage(file, &d)) return false;
+  if (width > 0 && (d.width != width || d.height != height || d.channels != channels)) {
+    std::free(d.pixels);
+    return false;
+  }
+  std::free(pixels);
+  pixels = d.pixels;
+  width = d.width;
+  height = d.height;
+  channels = d.channels;
+  glFormat = FormatOf(channels);
+  opaque = d.opaque;
+  return true;
+}
+
+gxtkSurface* vx_graphics_SurfaceFrom(gxtkDecodedImage& image, const String& file) {
+  gxtkSurface* surface = new gxtkSurface();
+  surface->pixels = image.pixels;
+  image.pixels = nullptr;
+  surface->width = image.width;
+  surface->height = image.height;
+  surface->channels = image.channels;
+  surface->glFormat = FormatOf(image.channels);
+  surface->opaque = image.opaque;
+  surface->path = file;
+  surface->Bind();
+  return surface;
 }
 
 bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& path) {

@@ -48,6 +48,7 @@ int vx_std_main(int, char**) {
 }
 
 int VxQuibexGame::Main(int argc, char** argv) {
+  vxHostKeepFreedHeap();
   glfwSetErrorCallback(onGlfwError);
   if (!glfwInit()) {
     vxPrint("glfwInit failed");

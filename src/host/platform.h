@@ -55,5 +55,10 @@ void vxHostRemoveStaleTemporaries(const String& name);
 void vxHostLocalTime(int out[6]);
 // Ends the process at once: buffered output is flushed, nothing else runs.
 [[noreturn]] void vxHostExit(int status);
+// Keeps the memory the heap frees for reuse, instead of handing it back to
+// the system after every frame only to fault it in again the next (the
+// OpenGL driver allocates and frees its vertex uploads each frame). Large
+// blocks still go back when freed.
+void vxHostKeepFreedHeap();
 // Turns the C runtime's fatal signals into the given handler.
 void vxHostInstallSignal(int signal, void (*handler)(int));

@@ -53,6 +53,11 @@ void DoStep(int step) {
     vx_pell_PELL_Set[SET_LOADED] = 1;
     vx_pell_LoadFont(IMG_FONT, "bandwidth");
     vx_pell_LoadSFX(SFX_JINGLE);
+    // Every sheet is decoded ahead on a helper thread, so the step that
+    // loads one only makes its texture: even the 2048 x 2048 menu sheet
+    // then fits inside one update.
+    for (const Step& s : kSteps)
+      if (s.name) vx_pell_PrefetchImg(s.slot, s.name);
     return;
   }
   if (step == 5) {

@@ -136,12 +136,20 @@ void vx_pell_DrawImg(int slot, float x, float y, int frame) {
 // ---------------------------------------------------------------------------
 // [SECTION] Image slots
 
+namespace {
+// Slots above 69 hold the shared assets, the others the game's own.
+String ImagePath(int slot, const String& name) {
+  return slot > 69 ? "common/" + name + ".png" : String::FromInt(vx_pell_PELL_GameNum) + "/" + name + ".png";
+}
+}  // namespace
+
+void vx_pell_PrefetchImg(int slot, const String& name) { vx_graphics_PrefetchImage(ImagePath(slot, name)); }
+
 void vx_pell_LoadImg(int slot, const String& name, int frameWidth, int frameHeight, int frameCount) {
   if (slot < 0 || slot >= static_cast<int>(vx_pell_PELL_Img.size())) return;
   vx_pell_PELL_ImgD[slot] = frameCount;
   vx_pell_PELL_ImgW[slot] = static_cast<float>(frameWidth);
   vx_pell_PELL_ImgH[slot] = static_cast<float>(frameHeight);
-  const String path = slot > 69 ? "common/" + name + ".png"
-                                : String::FromInt(vx_pell_PELL_GameNum) + "/" + name + ".png";
+  const String path = ImagePath(slot, name);
   vx_pell_PELL_Img[slot] = vx_graphics_LoadImage2(path, frameWidth, frameHeight, frameCount, c_Image::m_FlagCentre);
 }

@@ -22,4 +22,7 @@ void vx_pell_Line(float x1, float y1, float x2, float y2);
 void vx_pell_Triangle(float x1, float y1, float x2, float y2, float x3, float y3);
 void vx_pell_DrawImg(int slot, float x, float y, int frame);
 
+// Starts decoding the slot's file ahead, on a helper thread; the slot is
+// still filled only by vx_pell_LoadImg.
+void vx_pell_PrefetchImg(int slot, const String& name);
 void vx_pell_LoadImg(int slot, const String& name, int frameWidth, int frameHeight, int frameCount);

@@ -33,7 +33,7 @@ std::vector<int> Script(int updates) {
 // FNV-1a over the bits of the elements a run uses.
 uint64_t WorldHash() {
   uint64_t h = 1469598103934665603ull;
-  auto add = [&h](const std::vector<float>& a, size_t from, size_t count) {
+  auto add = [&h](const auto& a, size_t from, size_t count) {
     for (size_t i = from; i < from + count; ++i) {
       uint32_t bits;
       std::memcpy(&bits, &a[i], sizeof bits);
@@ -54,7 +54,7 @@ struct Snapshot {
 };
 
 Snapshot Take() {
-  return {vx_pell_grid, vx_pell_plr, vx_pell_obj, vx_pell_part, vx_pell_astar, vx_random_Seed, vx_pell_PELL_Partto};
+  return {std::vector<float>(vx_pell_grid.begin(), vx_pell_grid.end()), vx_pell_plr, vx_pell_obj, vx_pell_part, vx_pell_astar, vx_random_Seed, vx_pell_PELL_Partto};
 }
 
 bool Same(const Snapshot& a, const Snapshot& b) {

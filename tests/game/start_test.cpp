@@ -61,17 +61,17 @@ TEST(City, TheSeedFixesTheCityAndTheStars) {
   std::vector<float> grid, stars;
   {
     c_Replay run(31337, 2);
-    grid = vx_pell_grid;
+    grid.assign(vx_pell_grid.begin(), vx_pell_grid.end());
     stars = vx_pell_astar;
   }
   {
     c_Replay run(31337, 1);  // difficulty changes nothing of the layout
-    EXPECT_TRUE(grid == vx_pell_grid);
+    EXPECT_TRUE(std::equal(grid.begin(), grid.end(), vx_pell_grid.begin()));
     EXPECT_TRUE(stars == vx_pell_astar);
   }
   {
     c_Replay run(31338, 2);
-    EXPECT_FALSE(grid == vx_pell_grid);
+    EXPECT_FALSE(std::equal(grid.begin(), grid.end(), vx_pell_grid.begin()));
     EXPECT_FALSE(stars == vx_pell_astar);
   }
 }
@@ -81,11 +81,15 @@ class Flush : public GameTest {};
 TEST_F(Flush, ClearsTheRunButKeepsTheParticleCursor) {
   vx_pell_PELL_Partto = 123;
   vx_pell_plr[50] = 40;
+  vx_pell_grid[500 * 24 + 10 * 31] = 10;  // the last cell the game can write
+  vx_pell_grid[0] = 10;
   vx_pell_PELL_EndofGame = 12;
   vx_pell_PELL_EndReason = 2;
   vx_pell_FlushGame();
   EXPECT_EQ(vx_pell_PELL_Partto, 123);
   EXPECT_EQ(vx_pell_plr[50], 0);
+  EXPECT_EQ(vx_pell_grid[500 * 24 + 10 * 31], 0);
+  EXPECT_EQ(vx_pell_grid[0], 0);
   EXPECT_EQ(vx_pell_PELL_EndofGame, 0);
   EXPECT_EQ(vx_pell_PELL_EndReason, 0);
   EXPECT_EQ(TopRow(5), 25);
