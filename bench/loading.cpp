@@ -59,7 +59,7 @@ void BM_LoadingScreen(benchmark::State& state) {
     return h;
   }();
   std::vector<double> longest, total;
-  int updates = 0, longestStep = 0;
+  int updates = 0, longestStep = 0, coldStep = 0;
   for (auto _ : state) {
     DropImages();
     vx_pell_PELL_Loader = 1;
@@ -75,7 +75,7 @@ void BM_LoadingScreen(benchmark::State& state) {
       const double took = ThreadMs() - start;
       if (took > worst) {
         worst = took;
-        if (!longest.empty()) longestStep = step;
+        (longest.empty() ? coldStep : longestStep) = step;
       }
       pass += took;
       ++updates;
@@ -88,6 +88,7 @@ void BM_LoadingScreen(benchmark::State& state) {
   state.counters["updates"] = updates;
   state.counters["cold_longest_ms"] = longest.front();
   state.counters["cold_total_ms"] = total.front();
+  state.counters["cold_longest_step"] = coldStep;
   longest.erase(longest.begin());
   total.erase(total.begin());
   state.counters["longest_update_ms"] = Median(longest);

@@ -362,10 +362,11 @@ void vxHostExit(int status) {
 void vxHostInstallSignal(int sig, void (*handler)(int)) { std::signal(sig, handler); }
 
 // glibc trims the heap's top as soon as 128 KiB of it are free. Fixing the
-// thresholds keeps up to 64 MiB of freed heap, and also stops glibc from
+// thresholds keeps up to 2 MiB of freed heap (a frame's uploads need well
+// under one), and also stops glibc from
 // raising the mmap threshold, so blocks from 128 KiB up (decoded images,
 // the textures' storage) are still mapped and unmapped on their own.
 void vxHostKeepFreedHeap() {
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
 }

@@ -48,18 +48,25 @@ const Step kSteps[] = {
 
 const int kLastStep = 60;
 
+// Each sheet is decoded on a helper thread from a few steps before the one
+// that loads it, so that step only makes its texture: even the 2048 x 2048
+// menu sheet then fits inside one update. No further ahead, so that few
+// decoded sheets wait in memory at once.
+constexpr int kDecodeAhead = 5;
+
+void Prefetch(int step) {
+  for (const Step& s : kSteps)
+    if (s.name && s.step > step && s.step <= step + kDecodeAhead) vx_pell_PrefetchImg(s.slot, s.name);
+}
+
 void DoStep(int step) {
   if (step == 1) {
     vx_pell_PELL_Set[SET_LOADED] = 1;
     vx_pell_LoadFont(IMG_FONT, "bandwidth");
     vx_pell_LoadSFX(SFX_JINGLE);
-    // Every sheet is decoded ahead on a helper thread, so the step that
-    // loads one only makes its texture: even the 2048 x 2048 menu sheet
-    // then fits inside one update.
-    for (const Step& s : kSteps)
-      if (s.name) vx_pell_PrefetchImg(s.slot, s.name);
-    return;
   }
+  Prefetch(step);
+  if (step == 1) return;
   if (step == 5) {
     vx_pell_PlaySFX(SFX_JINGLE);
     return;
