@@ -35,6 +35,12 @@ class gxtkSurface {
   float texelScaleU = 0, texelScaleV = 0;  // 1 / texture width, 1 / texture height
   bool opaque = false;              // no pixel is translucent: drawn at alpha 1 it needs no blending
   int refs = 1;                     // images sharing it (one surface per file, see vx_graphics_LoadImage)
+  // For a large sheet with translucent pixels: one byte per block of
+  // kCoverBlock x kCoverBlock pixels, non-zero when any pixel of the block
+  // is not fully transparent; empty otherwise. It outlives the pixels.
+  static constexpr int kCoverBlock = 16;
+  std::vector<unsigned char> coverage;
+  int coverColumns = 0;
 
   virtual ~gxtkSurface();
   virtual void Discard();
@@ -62,6 +68,8 @@ struct gxtkDecodedImage {
   unsigned char* pixels = nullptr;  // malloc'd; whoever takes it frees it
   int width = 0, height = 0, channels = 0;
   bool opaque = false;
+  std::vector<unsigned char> coverage;  // as gxtkSurface::coverage
+  int coverColumns = 0;
 };
 // Decodes a file through the host's LoadImageData; false when it gives no
 // usable image. Safe on any thread once the host has resolved its paths.
@@ -112,6 +120,7 @@ class gxtkGraphics {
   int blendMode = 0;                // as last set: 0 alpha, 1 additive
   bool blendEnabled = false;        // GL_BLEND as last set here
   bool scissorEnabled = false;      // GL_SCISSOR_TEST as last set here
+  int scissorBox[4] = {0, 0, 0, 0};  // x, y, w, h as OpenGL was last given them
   gxtkRenderStats stats;            // of the frame being drawn, since BeginRender
   gxtkRenderStats lastStats;        // of the last finished frame, set by EndRender
 
@@ -166,6 +175,14 @@ class gxtkGraphics {
   // An opaque rectangle over the whole window, drawn as a clear; false
   // (nothing done) when the rectangle is not one.
   bool ClearsWindow(float x, float y, float w, float h);
+  // A large frame of a sheet is drawn with the scissor shrunk to the part
+  // of the window its visible pixels can reach, so the rasteriser skips the
+  // rest, which would have left the pixels as they were. kCoverUsual: draw
+  // as usual; kCoverNothing: the frame shows nothing, draw nothing;
+  // kCoverScissored: the scissor is set, draw, then EndCovered.
+  enum { kCoverUsual, kCoverNothing, kCoverScissored };
+  int BeginCovered(gxtkSurface* surface, float x, float y, int srcX, int srcY, int srcW, int srcH);
+  void EndCovered();
   void SetBlendEnabled(bool on);
   void UpdatePackedColour();
   void Put(gxtkVertex* v, float x, float y, float u, float tv);

@@ -99,6 +99,7 @@ int gxtkGraphics::BeginRender() {
   // The context's BeginRender sets the full-window scissor, which turns
   // the test off; until then it is whatever the last frame left.
   scissorEnabled = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+  if (scissorEnabled) glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
 
   batchCount = 0;
   stats = gxtkRenderStats();
@@ -238,7 +239,11 @@ void gxtkGraphics::SetScissor(int x, int y, int w, int h) {
   glEnable(GL_SCISSOR_TEST);
   scissorEnabled = true;
   // OpenGL refuses a negative size; an empty box clips everything.
-  glScissor(x, ClampToInt(static_cast<long long>(Height()) - y - h), w < 0 ? 0 : w, h < 0 ? 0 : h);
+  scissorBox[0] = x;
+  scissorBox[1] = ClampToInt(static_cast<long long>(Height()) - y - h);
+  scissorBox[2] = w < 0 ? 0 : w;
+  scissorBox[3] = h < 0 ? 0 : h;
+  glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
 }
 
 void gxtkGraphics::SetMatrix(float a, float b, float c, float d, float tx, float ty) {
@@ -351,8 +356,94 @@ void gxtkGraphics::DrawPoly2(const float* xyuv, int count, gxtkSurface* surface,
   }
 }
 
+// Pixels outside the reach of a frame's visible texels would sample only
+// fully transparent (premultiplied: all zero) texels, which leave a pixel
+// as it was under either blend; the scissor drops them without touching
+// how the others are interpolated, so every pixel comes out the same.
+int gxtkGraphics::BeginCovered(gxtkSurface* s, float x, float y, int srcX, int srcY, int srcW, int srcH) {
+  if (s->coverage.empty() || s->coverColumns <= 0 || width <= 0 || height <= 0 || srcW <= 0 || srcH <= 0)
+    return kCoverUsual;
+  const int b = gxtkSurface::kCoverBlock, columns = s->coverColumns;
+  const int rows = static_cast<int>(s->coverage.size()) / columns;
+  if (srcX < 0 || srcY < 0 || srcX + srcW > columns * b || srcY + srcH > rows * b) return kCoverUsual;
+
+  // The window box of a rectangle of the frame (in the frame's pixels).
+  auto reach = [&](float x0, float y0, float x1, float y1, float box[4]) {
+    gxtkVertex c[4];
+    Put(c + 0, x + x0, y + y0, 0, 0);
+    Put(c + 1, x + x1, y + y0, 0, 0);
+    Put(c + 2, x + x1, y + y1, 0, 0);
+    Put(c + 3, x + x0, y + y1, 0, 0);
+    box[0] = box[2] = c[0].x;
+    box[1] = box[3] = c[0].y;
+    for (const gxtkVertex& v : c) {
+      box[0] = std::min(box[0], v.x);
+      box[1] = std::min(box[1], v.y);
+      box[2] = std::max(box[2], v.x);
+      box[3] = std::max(box[3], v.y);
+    }
+    return std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) && std::isfinite(box[3]);
+  };
+  float whole[4];
+  if (!reach(0, 0, static_cast<float>(srcW), static_cast<float>(srcH), whole)) return kCoverUsual;
+  const float shownW = std::min(whole[2], static_cast<float>(width)) - std::max(whole[0], 0.0f);
+  const float shownH = std::min(whole[3], static_cast<float>(height)) - std::max(whole[1], 0.0f);
+  if (shownW * shownH < 256.0f * 256.0f) return kCoverUsual;  // small: not worth a batch of its own
+
+  // The blocks of the frame with a visible pixel, cut to the frame.
+  int bx0 = columns, by0 = rows, bx1 = -1, by1 = -1;
+  for (int by = srcY / b; by <= (srcY + srcH - 1) / b; ++by)
+    for (int bx = srcX / b; bx <= (srcX + srcW - 1) / b; ++bx)
+      if (s->coverage[static_cast<size_t>(by) * columns + bx]) {
+        bx0 = std::min(bx0, bx);
+        bx1 = std::max(bx1, bx);
+        by0 = std::min(by0, by);
+        by1 = std::max(by1, by);
+      }
+  if (bx1 < 0) return kCoverNothing;
+  const int tx0 = std::max(srcX, bx0 * b) - srcX, tx1 = std::min(srcX + srcW, (bx1 + 1) * b) - srcX;
+  const int ty0 = std::max(srcY, by0 * b) - srcY, ty1 = std::min(srcY + srcH, (by1 + 1) * b) - srcY;
+  if (tx0 == 0 && ty0 == 0 && tx1 == srcW && ty1 == srcH) return kCoverUsual;
+
+  // Their reach, a pixel wider all round against rounding, inside the
+  // scissor already in force (top-down window pixels).
+  float box[4];
+  if (!reach(static_cast<float>(tx0), static_cast<float>(ty0), static_cast<float>(tx1), static_cast<float>(ty1), box))
+    return kCoverUsual;
+  long long left = static_cast<long long>(std::floor(box[0])) - 1, top = static_cast<long long>(std::floor(box[1])) - 1;
+  long long right = static_cast<long long>(std::ceil(box[2])) + 1, bottom = static_cast<long long>(std::ceil(box[3])) + 1;
+  long long clipL = 0, clipT = 0, clipR = width, clipB = height;
+  if (scissorEnabled) {
+    clipL = scissorBox[0];
+    clipR = static_cast<long long>(scissorBox[0]) + scissorBox[2];
+    clipB = static_cast<long long>(height) - scissorBox[1];
+    clipT = clipB - scissorBox[3];
+  }
+  left = std::max(left, clipL);
+  top = std::max(top, clipT);
+  right = std::min(right, clipR);
+  bottom = std::min(bottom, clipB);
+  if (right <= left || bottom <= top) return kCoverNothing;
+
+  Flush();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<int>(left), static_cast<int>(height - bottom), static_cast<int>(right - left),
+            static_cast<int>(bottom - top));
+  return kCoverScissored;
+}
+
+void gxtkGraphics::EndCovered() {
+  Flush();
+  if (scissorEnabled)
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+  else
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void gxtkGraphics::DrawSurface(gxtkSurface* surface, float x, float y) {
   if (!surface) return;
+  const int cover = BeginCovered(surface, x, y, 0, 0, surface->Width(), surface->Height());
+  if (cover == kCoverNothing) return;
   gxtkVertex* v = Reserve(4, 4, surface);
   EnsureTexture(surface);
   const float w = static_cast<float>(surface->Width()), h = static_cast<float>(surface->Height());
@@ -361,10 +452,13 @@ void gxtkGraphics::DrawSurface(gxtkSurface* surface, float x, float y) {
   Put(v + 1, x + w, y, u, 0);
   Put(v + 2, x + w, y + h, u, t);
   Put(v + 3, x, y + h, 0, t);
+  if (cover == kCoverScissored) EndCovered();
 }
 
 void gxtkGraphics::DrawSurface2(gxtkSurface* surface, float x, float y, int srcX, int srcY, int srcW, int srcH) {
   if (!surface) return;
+  const int cover = BeginCovered(surface, x, y, srcX, srcY, srcW, srcH);
+  if (cover == kCoverNothing) return;
   gxtkVertex* v = Reserve(4, 4, surface);
   EnsureTexture(surface);
   const float su = surface->texelScaleU, sv = surface->texelScaleV;
@@ -374,6 +468,7 @@ void gxtkGraphics::DrawSurface2(gxtkSurface* surface, float x, float y, int srcX
   Put(v + 1, x + srcW, y, u1, v0);
   Put(v + 2, x + srcW, y + srcH, u1, v1);
   Put(v + 3, x, y + srcH, u0, v1);
+  if (cover == kCoverScissored) EndCovered();
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,10 @@
 
 namespace {
 
+// Sheets from this size up carry a coverage map; smaller ones are drawn
+// whole, where the scissor would save next to nothing.
+constexpr int kCoverAbove = 256;
+
 // Surfaces made in code get the same bound as decoded images.
 constexpr int kMaxSurfaceSide = 8192;
 
@@ -154,6 +158,8 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, const int* source, int 
   // and kept from now on.
   if (!pixels && !path.Empty()) Decode(path);
   path = String();
+  coverage.clear();  // the written pixels may show anywhere
+  opaque = false;
   if (!pixels) {
     // Zeroed, so the part never written shows as transparent, not as garbage.
     pixels = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(width) * height, 4));
@@ -223,6 +229,17 @@ bool vx_graphics_DecodeImage(const String& file, gxtkDecodedImage* out) {
   out->height = h;
   out->channels = chans;
   out->opaque = vx_graphics_Premultiply(data, static_cast<size_t>(w) * h, chans);
+  if (!out->opaque && (chans == 2 || chans == 4) && w >= kCoverAbove && h >= kCoverAbove) {
+    const int b = gxtkSurface::kCoverBlock;
+    out->coverColumns = (w + b - 1) / b;
+    out->coverage.assign(static_cast<size_t>(out->coverColumns) * ((h + b - 1) / b), 0);
+    for (int y = 0; y < h; ++y) {
+      const unsigned char* alpha = data + static_cast<size_t>(y) * w * chans + chans - 1;
+      unsigned char* row = out->coverage.data() + static_cast<size_t>(y / b) * out->coverColumns;
+      for (int x = 0; x < w; ++x)
+        if (alpha[static_cast<size_t>(x) * chans]) row[x / b] = 1;
+    }
+  }
   return true;
 }
 
@@ -242,6 +259,8 @@ bool gxtkSurface::Decode(const String& file) {
   channels = d.channels;
   glFormat = FormatOf(channels);
   opaque = d.opaque;
+  coverage = std::move(d.coverage);
+  coverColumns = d.coverColumns;
   return true;
 }
 
@@ -254,6 +273,8 @@ gxtkSurface* vx_graphics_SurfaceFrom(gxtkDecodedImage& image, const String& file
   surface->channels = image.channels;
   surface->glFormat = FormatOf(image.channels);
   surface->opaque = image.opaque;
+  surface->coverage = std::move(image.coverage);
+  surface->coverColumns = image.coverColumns;
   surface->path = file;
   surface->Bind();
   return surface;
@@ -271,6 +292,8 @@ bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& pat
   surface->channels = decoded.channels;
   surface->glFormat = decoded.glFormat;
   surface->opaque = decoded.opaque;
+  surface->coverage = std::move(decoded.coverage);
+  surface->coverColumns = decoded.coverColumns;
   surface->path = path;
   return true;
 }
