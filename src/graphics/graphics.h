@@ -36,11 +36,23 @@ class gxtkSurface {
   bool opaque = false;              // no pixel is translucent: drawn at alpha 1 it needs no blending
   int refs = 1;                     // images sharing it (one surface per file, see vx_graphics_LoadImage)
   // For a large sheet with translucent pixels: one byte per block of
-  // kCoverBlock x kCoverBlock pixels, non-zero when any pixel of the block
-  // is not fully transparent; empty otherwise. It outlives the pixels.
+  // kCoverBlock x kCoverBlock pixels, kCoverShown when a pixel of the block
+  // is not fully transparent, plus kCoverSeeThrough when one is not fully
+  // opaque; empty otherwise. It outlives the pixels.
   static constexpr int kCoverBlock = 16;
+  enum { kCoverShown = 1, kCoverSeeThrough = 2 };
   std::vector<unsigned char> coverage;
   int coverColumns = 0;
+  // What the coverage says of one frame, in its own pixels (x0, y0, x1,
+  // y1; empty when x1 <= x0): the box of its shown blocks, and a box of
+  // blocks that are all opaque. Worked out once per frame drawn large.
+  struct FrameCover {
+    int src[4];
+    int shown[4];
+    int solid[4];
+  };
+  std::vector<FrameCover> frameCovers;
+  const FrameCover& CoverOf(int srcX, int srcY, int srcW, int srcH);
 
   virtual ~gxtkSurface();
   virtual void Discard();
@@ -176,13 +188,17 @@ class gxtkGraphics {
   // (nothing done) when the rectangle is not one.
   bool ClearsWindow(float x, float y, float w, float h);
   // A large frame of a sheet is drawn with the scissor shrunk to the part
-  // of the window its visible pixels can reach, so the rasteriser skips the
-  // rest, which would have left the pixels as they were. kCoverUsual: draw
-  // as usual; kCoverNothing: the frame shows nothing, draw nothing;
-  // kCoverScissored: the scissor is set, draw, then EndCovered.
+  // of the window its shown pixels can reach, so the rasteriser skips the
+  // rest, which would have left the pixels as they were; where it is
+  // opaque throughout, without blending. kCoverUsual: draw as usual;
+  // kCoverNothing: the frame shows nothing, draw nothing; kCoverScissored:
+  // put the quad in the batch, then EndCovered draws it.
   enum { kCoverUsual, kCoverNothing, kCoverScissored };
   int BeginCovered(gxtkSurface* surface, float x, float y, int srcX, int srcY, int srcW, int srcH);
   void EndCovered();
+  void DrawBatch();
+  long long coverShown_[4] = {0, 0, 0, 0};  // window box (left, top, right, bottom) of the shown part
+  long long coverSolid_[4] = {0, 0, 0, 0};  // inside it, the box drawn without blending; empty if none
   void SetBlendEnabled(bool on);
   void UpdatePackedColour();
   void Put(gxtkVertex* v, float x, float y, float u, float tv);

@@ -148,6 +148,13 @@ void gxtkGraphics::Flush() {
   // Only the alpha blend leaves an opaque source as it is; the additive one
   // adds the destination.
   SetBlendEnabled(!(batchOpaque && blendMode == 0));
+  DrawBatch();
+  stats.vertices += batchCount;
+  batchCount = 0;
+}
+
+// Draws what the batch holds, in the blend and scissor as set, and keeps it.
+void gxtkGraphics::DrawBatch() {
   if (batchSurface) {
     glEnable(GL_TEXTURE_2D);
     batchSurface->Bind();
@@ -176,9 +183,7 @@ void gxtkGraphics::Flush() {
       }
       break;
   }
-  stats.vertices += batchCount;
   if (batchSurface) glDisable(GL_TEXTURE_2D);
-  batchCount = 0;
 }
 
 void gxtkGraphics::Put(gxtkVertex* v, float x, float y, float u, float tv) {
@@ -368,7 +373,7 @@ int gxtkGraphics::BeginCovered(gxtkSurface* s, float x, float y, int srcX, int s
   if (srcX < 0 || srcY < 0 || srcX + srcW > columns * b || srcY + srcH > rows * b) return kCoverUsual;
 
   // The window box of a rectangle of the frame (in the frame's pixels).
-  auto reach = [&](float x0, float y0, float x1, float y1, float box[4]) {
+  auto reach = [&](int x0, int y0, int x1, int y1, float box[4]) {
     gxtkVertex c[4];
     Put(c + 0, x + x0, y + y0, 0, 0);
     Put(c + 1, x + x1, y + y0, 0, 0);
@@ -382,58 +387,91 @@ int gxtkGraphics::BeginCovered(gxtkSurface* s, float x, float y, int srcX, int s
       box[2] = std::max(box[2], v.x);
       box[3] = std::max(box[3], v.y);
     }
-    return std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) && std::isfinite(box[3]);
+    return std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) && std::isfinite(box[3]) &&
+           std::fabs(box[0]) < 1e9f && std::fabs(box[1]) < 1e9f && std::fabs(box[2]) < 1e9f && std::fabs(box[3]) < 1e9f;
   };
   float whole[4];
-  if (!reach(0, 0, static_cast<float>(srcW), static_cast<float>(srcH), whole)) return kCoverUsual;
+  if (!reach(0, 0, srcW, srcH, whole)) return kCoverUsual;
   const float shownW = std::min(whole[2], static_cast<float>(width)) - std::max(whole[0], 0.0f);
   const float shownH = std::min(whole[3], static_cast<float>(height)) - std::max(whole[1], 0.0f);
-  if (shownW * shownH < 256.0f * 256.0f) return kCoverUsual;  // small: not worth a batch of its own
+  if (!(shownW * shownH >= 256.0f * 256.0f)) return kCoverUsual;  // small: not worth draws of its own
 
-  // The blocks of the frame with a visible pixel, cut to the frame.
-  int bx0 = columns, by0 = rows, bx1 = -1, by1 = -1;
-  for (int by = srcY / b; by <= (srcY + srcH - 1) / b; ++by)
-    for (int bx = srcX / b; bx <= (srcX + srcW - 1) / b; ++bx)
-      if (s->coverage[static_cast<size_t>(by) * columns + bx]) {
-        bx0 = std::min(bx0, bx);
-        bx1 = std::max(bx1, bx);
-        by0 = std::min(by0, by);
-        by1 = std::max(by1, by);
-      }
-  if (bx1 < 0) return kCoverNothing;
-  const int tx0 = std::max(srcX, bx0 * b) - srcX, tx1 = std::min(srcX + srcW, (bx1 + 1) * b) - srcX;
-  const int ty0 = std::max(srcY, by0 * b) - srcY, ty1 = std::min(srcY + srcH, (by1 + 1) * b) - srcY;
-  if (tx0 == 0 && ty0 == 0 && tx1 == srcW && ty1 == srcH) return kCoverUsual;
+  const gxtkSurface::FrameCover& f = s->CoverOf(srcX, srcY, srcW, srcH);
+  if (f.shown[2] <= f.shown[0] || f.shown[3] <= f.shown[1]) return kCoverNothing;
 
-  // Their reach, a pixel wider all round against rounding, inside the
-  // scissor already in force (top-down window pixels).
+  // The shown part's reach, a pixel wider all round against rounding,
+  // inside the scissor already in force (top-down window pixels).
   float box[4];
-  if (!reach(static_cast<float>(tx0), static_cast<float>(ty0), static_cast<float>(tx1), static_cast<float>(ty1), box))
-    return kCoverUsual;
-  long long left = static_cast<long long>(std::floor(box[0])) - 1, top = static_cast<long long>(std::floor(box[1])) - 1;
-  long long right = static_cast<long long>(std::ceil(box[2])) + 1, bottom = static_cast<long long>(std::ceil(box[3])) + 1;
-  long long clipL = 0, clipT = 0, clipR = width, clipB = height;
+  if (!reach(f.shown[0], f.shown[1], f.shown[2], f.shown[3], box)) return kCoverUsual;
+  long long* v = coverShown_;
+  v[0] = static_cast<long long>(std::floor(box[0])) - 1;
+  v[1] = static_cast<long long>(std::floor(box[1])) - 1;
+  v[2] = static_cast<long long>(std::ceil(box[2])) + 1;
+  v[3] = static_cast<long long>(std::ceil(box[3])) + 1;
+  long long clip[4] = {0, 0, width, height};
   if (scissorEnabled) {
-    clipL = scissorBox[0];
-    clipR = static_cast<long long>(scissorBox[0]) + scissorBox[2];
-    clipB = static_cast<long long>(height) - scissorBox[1];
-    clipT = clipB - scissorBox[3];
+    clip[0] = scissorBox[0];
+    clip[2] = static_cast<long long>(scissorBox[0]) + scissorBox[2];
+    clip[3] = static_cast<long long>(height) - scissorBox[1];
+    clip[1] = clip[3] - scissorBox[3];
   }
-  left = std::max(left, clipL);
-  top = std::max(top, clipT);
-  right = std::min(right, clipR);
-  bottom = std::min(bottom, clipB);
-  if (right <= left || bottom <= top) return kCoverNothing;
+  v[0] = std::max(v[0], clip[0]);
+  v[1] = std::max(v[1], clip[1]);
+  v[2] = std::min(v[2], clip[2]);
+  v[3] = std::min(v[3], clip[3]);
+  if (v[2] <= v[0] || v[3] <= v[1]) return kCoverNothing;
 
+  // The solid part, a pixel narrower all round, where nothing shows
+  // through: drawn at alpha 1 under the alpha blend, it replaces the pixels
+  // exactly, so it needs no blending. Only an upright frame's box is exact.
+  long long* o = coverSolid_;
+  o[0] = o[1] = o[2] = o[3] = 0;
+  if ((packedColour >> 24) == 255 && blendMode == 0 && (!transformed || (matB == 0 && matC == 0)) &&
+      f.solid[2] > f.solid[0] && reach(f.solid[0], f.solid[1], f.solid[2], f.solid[3], box)) {
+    o[0] = std::max(v[0], static_cast<long long>(std::ceil(box[0])) + 1);
+    o[1] = std::max(v[1], static_cast<long long>(std::ceil(box[1])) + 1);
+    o[2] = std::min(v[2], static_cast<long long>(std::floor(box[2])) - 1);
+    o[3] = std::min(v[3], static_cast<long long>(std::floor(box[3])) - 1);
+    if (o[2] <= o[0] || o[3] <= o[1]) o[0] = o[1] = o[2] = o[3] = 0;
+  }
   Flush();
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(static_cast<int>(left), static_cast<int>(height - bottom), static_cast<int>(right - left),
-            static_cast<int>(bottom - top));
   return kCoverScissored;
 }
 
+// The one quad in the batch, drawn once per box: the solid box without
+// blending, the rest of the shown box around it (up to four bands) as
+// usual. The boxes do not overlap, so every pixel is drawn once.
 void gxtkGraphics::EndCovered() {
-  Flush();
+  const long long* v = coverShown_;
+  const long long* o = coverSolid_;
+  const bool solid = o[2] > o[0];
+  long long boxes[5][4];
+  int n = 0;
+  if (!solid) {
+    std::copy(v, v + 4, boxes[n++]);
+  } else {
+    const long long bands[4][4] = {{v[0], v[1], v[2], o[1]},
+                                   {v[0], o[3], v[2], v[3]},
+                                   {v[0], o[1], o[0], o[3]},
+                                   {o[2], o[1], v[2], o[3]}};
+    for (const auto& band : bands)
+      if (band[2] > band[0] && band[3] > band[1]) std::copy(band, band + 4, boxes[n++]);
+  }
+  glEnable(GL_SCISSOR_TEST);
+  for (int i = 0; i < n; ++i) {
+    glScissor(static_cast<int>(boxes[i][0]), static_cast<int>(height - boxes[i][3]),
+              static_cast<int>(boxes[i][2] - boxes[i][0]), static_cast<int>(boxes[i][3] - boxes[i][1]));
+    SetBlendEnabled(!(batchOpaque && blendMode == 0));
+    DrawBatch();
+  }
+  if (solid) {
+    glScissor(static_cast<int>(o[0]), static_cast<int>(height - o[3]), static_cast<int>(o[2] - o[0]),
+              static_cast<int>(o[3] - o[1]));
+    SetBlendEnabled(false);
+    DrawBatch();
+  }
+  stats.vertices += batchCount;
+  batchCount = 0;
   if (scissorEnabled)
     glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
   else

@@ -5,6 +5,7 @@
 // OpenGL 1.2 names (GL_BGRA, GL_CLAMP_TO_EDGE); Windows' gl.h stops at 1.1.
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "graphics/graphics.h"
@@ -159,6 +160,7 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, const int* source, int 
   if (!pixels && !path.Empty()) Decode(path);
   path = String();
   coverage.clear();  // the written pixels may show anywhere
+  frameCovers.clear();
   opaque = false;
   if (!pixels) {
     // Zeroed, so the part never written shows as transparent, not as garbage.
@@ -236,8 +238,11 @@ bool vx_graphics_DecodeImage(const String& file, gxtkDecodedImage* out) {
     for (int y = 0; y < h; ++y) {
       const unsigned char* alpha = data + static_cast<size_t>(y) * w * chans + chans - 1;
       unsigned char* row = out->coverage.data() + static_cast<size_t>(y / b) * out->coverColumns;
-      for (int x = 0; x < w; ++x)
-        if (alpha[static_cast<size_t>(x) * chans]) row[x / b] = 1;
+      for (int x = 0; x < w; ++x) {
+        const unsigned char a = alpha[static_cast<size_t>(x) * chans];
+        if (a) row[x / b] |= gxtkSurface::kCoverShown;
+        if (a != 255) row[x / b] |= gxtkSurface::kCoverSeeThrough;
+      }
     }
   }
   return true;
@@ -261,7 +266,70 @@ bool gxtkSurface::Decode(const String& file) {
   opaque = d.opaque;
   coverage = std::move(d.coverage);
   coverColumns = d.coverColumns;
+  frameCovers.clear();
   return true;
+}
+
+// The solid box starts as the box of the solid blocks and gives up, one
+// edge at a time, the edge with the most blocks that are not, until only
+// solid ones are left: not the largest such box, but the whole middle of a
+// card with rounded corners.
+const gxtkSurface::FrameCover& gxtkSurface::CoverOf(int srcX, int srcY, int srcW, int srcH) {
+  for (const FrameCover& f : frameCovers)
+    if (f.src[0] == srcX && f.src[1] == srcY && f.src[2] == srcW && f.src[3] == srcH) return f;
+  const int b = kCoverBlock, columns = coverColumns;
+  const int bx0 = srcX / b, by0 = srcY / b, bx1 = (srcX + srcW - 1) / b, by1 = (srcY + srcH - 1) / b;
+  auto at = [&](int bx, int by) { return coverage[static_cast<size_t>(by) * columns + bx]; };
+  // A block counts as solid only when it lies wholly inside the frame.
+  auto solid = [&](int bx, int by) {
+    return at(bx, by) == kCoverShown && bx * b >= srcX && by * b >= srcY && (bx + 1) * b <= srcX + srcW &&
+           (by + 1) * b <= srcY + srcH;
+  };
+  int shown[4] = {bx1 + 1, by1 + 1, bx0 - 1, by0 - 1};
+  int hard[4] = {bx1 + 1, by1 + 1, bx0 - 1, by0 - 1};
+  for (int by = by0; by <= by1; ++by)
+    for (int bx = bx0; bx <= bx1; ++bx) {
+      if (at(bx, by) & kCoverShown) {
+        shown[0] = std::min(shown[0], bx), shown[1] = std::min(shown[1], by);
+        shown[2] = std::max(shown[2], bx), shown[3] = std::max(shown[3], by);
+      }
+      if (solid(bx, by)) {
+        hard[0] = std::min(hard[0], bx), hard[1] = std::min(hard[1], by);
+        hard[2] = std::max(hard[2], bx), hard[3] = std::max(hard[3], by);
+      }
+    }
+  while (hard[0] <= hard[2] && hard[1] <= hard[3]) {
+    int bad[4] = {0, 0, 0, 0};  // left column, top row, right column, bottom row
+    for (int by = hard[1]; by <= hard[3]; ++by) {
+      bad[0] += !solid(hard[0], by);
+      bad[2] += !solid(hard[2], by);
+    }
+    for (int bx = hard[0]; bx <= hard[2]; ++bx) {
+      bad[1] += !solid(bx, hard[1]);
+      bad[3] += !solid(bx, hard[3]);
+    }
+    const int worst = static_cast<int>(std::max_element(bad, bad + 4) - bad);
+    if (bad[worst] == 0) break;
+    if (worst < 2)
+      ++hard[worst];
+    else
+      --hard[worst];
+  }
+  FrameCover f = {{srcX, srcY, srcW, srcH}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+  if (shown[0] <= shown[2]) {
+    f.shown[0] = std::max(srcX, shown[0] * b) - srcX;
+    f.shown[1] = std::max(srcY, shown[1] * b) - srcY;
+    f.shown[2] = std::min(srcX + srcW, (shown[2] + 1) * b) - srcX;
+    f.shown[3] = std::min(srcY + srcH, (shown[3] + 1) * b) - srcY;
+  }
+  if (hard[0] <= hard[2] && hard[1] <= hard[3]) {
+    f.solid[0] = hard[0] * b - srcX;
+    f.solid[1] = hard[1] * b - srcY;
+    f.solid[2] = (hard[2] + 1) * b - srcX;
+    f.solid[3] = (hard[3] + 1) * b - srcY;
+  }
+  frameCovers.push_back(f);
+  return frameCovers.back();
 }
 
 gxtkSurface* vx_graphics_SurfaceFrom(gxtkDecodedImage& image, const String& file) {
@@ -275,6 +343,7 @@ gxtkSurface* vx_graphics_SurfaceFrom(gxtkDecodedImage& image, const String& file
   surface->opaque = image.opaque;
   surface->coverage = std::move(image.coverage);
   surface->coverColumns = image.coverColumns;
+  surface->frameCovers.clear();
   surface->path = file;
   surface->Bind();
   return surface;
@@ -294,6 +363,7 @@ bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& pat
   surface->opaque = decoded.opaque;
   surface->coverage = std::move(decoded.coverage);
   surface->coverColumns = decoded.coverColumns;
+  surface->frameCovers.clear();
   surface->path = path;
   return true;
 }
