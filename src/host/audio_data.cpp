@@ -199,6 +199,12 @@ VxAudioStream* VxGlfwGame::OpenAudioStream(const String& path, int* channels, in
     CloseAudioStream(s);
     return nullptr;
   }
+  // The same length limit as a whole decode, from the last page's claim,
+  // so a tune of hours is refused as cheaply either way.
+  if (ov_pcm_total(&s->vf, -1) > vx_host_maxDecodedBytes / (2ll * info->channels)) {
+    CloseAudioStream(s);
+    return nullptr;
+  }
   s->channels = info->channels;
   s->rate = info->rate;
   *channels = s->channels;

@@ -12,6 +12,8 @@
 
 #include "audio/audio.h"
 #include "fixtures.h"
+#include "support/env.h"
+#include "support/ogg_file.h"
 #include "support/scratch.h"
 
 using namespace fixture;
@@ -22,7 +24,7 @@ constexpr int kRate = 22050;
 
 class Stream : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("ALSOFT_DRIVERS", "null", 0); }
+  void SetUp() override { SetTestEnv("ALSOFT_DRIVERS", "null", false); }
 
   String Ogg(const std::string& name, int frames, int channels = 1) {
     dir.Write(name, EncodeOgg(frames, channels, kRate));
@@ -184,6 +186,17 @@ TEST_F(Stream, TheHostsStreamReadsTheSameFramesAsAWholeDecode) {
   }
   host.CloseAudioStream(s);
   EXPECT_EQ(host.OpenAudioStream(String(dir.File("missing.ogg").c_str()), &channels, &hertz), nullptr);
+}
+
+// A tune longer than a whole decode may hold is refused as a stream too,
+// from its length alone, and so cannot be played at all.
+TEST_F(Stream, ATuneLongerThanTheDecodedLimitIsRefused) {
+  dir.Write("hours.ogg", LongSilentOgg(3 * 3600, 2, 44100));
+  const String path(dir.File("hours.ogg").c_str());
+  int channels = 0, hertz = 0;
+  EXPECT_EQ(host.OpenAudioStream(path, &channels, &hertz), nullptr);
+  EXPECT_EQ(audio.PlayMusic(path, 1), -1);
+  EXPECT_EQ(audio.MusicState(), 0);
 }
 
 }  // namespace
