@@ -318,4 +318,8 @@ void vxHostExit(int status) {
   _exit(status);  // not reached
 }
 
+// Nothing to do: the Windows heap has no per-free trim to turn off; it
+// keeps freed blocks for reuse on its own.
+void vxHostKeepFreedHeap() {}
+
 void vxHostInstallSignal(int sig, void (*handler)(int)) { std::signal(sig, handler); }
