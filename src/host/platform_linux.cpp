@@ -361,12 +361,14 @@ void vxHostExit(int status) {
 
 void vxHostInstallSignal(int sig, void (*handler)(int)) { std::signal(sig, handler); }
 
-// glibc trims the heap's top as soon as 128 KiB of it are free. Fixing the
-// thresholds keeps up to 2 MiB of freed heap (a frame's uploads need well
-// under one), and also stops glibc from
-// raising the mmap threshold, so blocks from 128 KiB up (decoded images,
-// the textures' storage) are still mapped and unmapped on their own.
+// glibc trims the heap's top as soon as 128 KiB of it are free, and maps
+// every block from 128 KiB up on its own, so Mesa's 1 MiB vertex upload
+// buffers, made and dropped every frame, were faulted in page by page each
+// time. Fixed thresholds keep such blocks in the heap and up to 4 MiB of
+// it freed; blocks from 1.5 MiB up (decoded sheets, textures' storage) are
+// still mapped on their own and handed back when freed. Fixing them also
+// stops glibc from raising the mmap threshold as it goes.
 void vxHostKeepFreedHeap() {
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 1536 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 }
