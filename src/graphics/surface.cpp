@@ -73,10 +73,6 @@ bool vx_graphics_Premultiply(unsigned char* data, size_t count, int channels) {
   return opaque == 255;
 }
 
-namespace {
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // [SECTION] Surface
 
