@@ -7,7 +7,8 @@
 // the longest (the step a player could see stutter) and the sum. The first
 // pass is reported on its own (cold: the first OpenGL work, the files not
 // yet in the page cache); the others each start from empty image slots, so
-// every sheet is decoded and uploaded again, and their figures are medians.
+// every sheet is decoded and uploaded again. Of those, the longest update
+// is the worst of all of them and the total the median pass's.
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -64,6 +65,7 @@ void BM_LoadingScreen(benchmark::State& state) {
     DropImages();
     vx_pell_PELL_Loader = 1;
     double pass = 0, worst = 0;
+    int worstStep = 0;
     updates = 0;
     auto next = std::chrono::steady_clock::now();
     while (vx_pell_PELL_Loader != 0) {
@@ -75,12 +77,16 @@ void BM_LoadingScreen(benchmark::State& state) {
       const double took = ThreadMs() - start;
       if (took > worst) {
         worst = took;
-        (longest.empty() ? coldStep : longestStep) = step;
+        worstStep = step;
       }
       pass += took;
       ++updates;
       host->RenderGame();
     }
+    if (longest.empty())
+      coldStep = worstStep;
+    else if (longest.size() == 1 || worst > *std::max_element(longest.begin() + 1, longest.end()))
+      longestStep = worstStep;
     longest.push_back(worst);
     total.push_back(pass);
     state.SetIterationTime(pass / 1e3);
@@ -91,7 +97,7 @@ void BM_LoadingScreen(benchmark::State& state) {
   state.counters["cold_longest_step"] = coldStep;
   longest.erase(longest.begin());
   total.erase(total.begin());
-  state.counters["longest_update_ms"] = Median(longest);
+  state.counters["longest_update_ms"] = *std::max_element(longest.begin(), longest.end());
   state.counters["longest_step"] = longestStep;
   state.counters["total_ms"] = Median(total);
 }
