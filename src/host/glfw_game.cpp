@@ -125,6 +125,21 @@ GLFWwindow* VxGlfwGame::CreateSharing(int width, int height, GLFWmonitor* monito
   return made;
 }
 
+// Full screen goes on the first monitor, or the second when asked; with no
+// monitor at all, null: a plain window of the asked size rather than none.
+static GLFWmonitor* FullScreenMonitor(int flags) {
+  int count = 0;
+  GLFWmonitor** monitors = glfwGetMonitors(&count);
+  if (count <= 0) return nullptr;
+  const int wanted = (flags & DISPLAY_SECOND_MONITOR) ? 1 : 0;
+  return monitors[wanted < count ? wanted : count - 1];
+}
+
+// A window whose buffers stay as they were (every change the game makes:
+// F11 and back) is changed in place, keeping its OpenGL context and so
+// every texture, instead of being replaced: a new window and context cost
+// tens of milliseconds on a software renderer, a frame's worth and more.
+// Otherwise a new window replaces it, sharing the old context's objects.
 void VxGlfwGame::SetDeviceWindow(int width, int height, int flags) {
   hadFocus = false;
   GLFWwindow* old = window;
@@ -137,6 +152,32 @@ void VxGlfwGame::SetDeviceWindow(int width, int height, int flags) {
   }
 
   const bool fullscreen = (flags & DISPLAY_FULLSCREEN) != 0;
+  constexpr int kBuffers = DISPLAY_DEPTH_BUFFER | DISPLAY_SINGLE_BUFFER;
+  if (old && ((flags ^ windowFlags) & kBuffers) == 0) {
+    GLFWmonitor* monitor = fullscreen ? FullScreenMonitor(flags) : nullptr;
+    if (monitor) {
+      glfwSetWindowMonitor(old, monitor, 0, 0, width, height, 60);
+    } else {
+      int x = (desktopMode[0] - width) / 2, y = (desktopMode[1] - height) / 2;
+      if (desktopMode[0] == 0 || desktopMode[1] == 0 || fullscreen) x = y = 0;
+      glfwSetWindowMonitor(old, nullptr, x, y, width, height, GLFW_DONT_CARE);
+    }
+    glfwSetWindowAttrib(old, GLFW_RESIZABLE, (flags & DISPLAY_RESIZABLE) ? GLFW_TRUE : GLFW_FALSE);
+    glfwSetWindowAttrib(old, GLFW_DECORATED, (flags & DISPLAY_DECORATED) ? GLFW_TRUE : GLFW_FALSE);
+    glfwSetWindowAttrib(old, GLFW_FLOATING, (flags & DISPLAY_FLOATING) ? GLFW_TRUE : GLFW_FALSE);
+    windowFlags = flags;
+    deviceWidth = width;
+    deviceHeight = height;
+    // The software driver reads the drawable's size again only at a swap:
+    // without one the next frame would be drawn into buffers of the old
+    // size. Asking the size first waits until the display server has made
+    // the change.
+    int fw = 0, fh = 0;
+    glfwGetFramebufferSize(old, &fw, &fh);
+    glfwSwapBuffers(old);
+    return;
+  }
+
   bool shared = false;
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_RED_BITS, 8);
@@ -158,15 +199,7 @@ void VxGlfwGame::SetDeviceWindow(int width, int height, int flags) {
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "kitemoth");
 
   if (fullscreen) {
-    int count = 0;
-    GLFWmonitor** monitors = glfwGetMonitors(&count);
-    // No monitor at all: fall back to a plain window of the asked size
-    // rather than failing to open anything.
-    GLFWmonitor* monitor = nullptr;
-    if (count > 0) {
-      int wanted = (flags & DISPLAY_SECOND_MONITOR) ? 1 : 0;
-      monitor = monitors[wanted < count ? wanted : count - 1];
-    }
+    GLFWmonitor* monitor = FullScreenMonitor(flags);
     window = CreateSharing(width, height, monitor, old, &shared);
     if (window && !monitor) glfwShowWindow(window);
   } else {
@@ -193,6 +226,7 @@ void VxGlfwGame::SetDeviceWindow(int width, int height, int flags) {
   // A context that shares the old one's objects keeps every texture: the
   // surfaces have nothing to rebuild.
   if (!shared) ++glfwGraphicsSeq;
+  windowFlags = flags;
   deviceWidth = width;
   deviceHeight = height;
 

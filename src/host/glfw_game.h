@@ -87,6 +87,7 @@ class VxGlfwGame : public VxGame {
 
   int desktopMode[6] = {0, 0, 0, 0, 0, 0};  // width, height, r, g, b bits, refresh
   GLFWwindow* window = nullptr;
+  int windowFlags = 0;  // the DISPLAY_ flags the window was last set up with
   int deviceWidth = 0, deviceHeight = 0;
   int swapInterval = 1;  // negative leaves the driver's setting alone
   bool hadFocus = true;  // focused at least once since the window was made
