@@ -8,7 +8,9 @@
 // pass is reported on its own (cold: the first OpenGL work, the files not
 // yet in the page cache); the others each start from empty image slots, so
 // every sheet is decoded and uploaded again. Of those, the longest update
-// is the worst of all of them and the total the median pass's.
+// is the worst of all of them (beside the median pass's longest, since one
+// update on a shared machine can be slowed by others) and the total the
+// median pass's.
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -98,6 +100,7 @@ void BM_LoadingScreen(benchmark::State& state) {
   longest.erase(longest.begin());
   total.erase(total.begin());
   state.counters["longest_update_ms"] = *std::max_element(longest.begin(), longest.end());
+  state.counters["median_longest_ms"] = Median(longest);
   state.counters["longest_step"] = longestStep;
   state.counters["total_ms"] = Median(total);
 }
