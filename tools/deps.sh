@@ -33,7 +33,7 @@ case "${1:-test}" in
   game) packages=("${game[@]}") ;;
   package) packages=("${game[@]}" "${package[@]}") ;;
   test) packages=("${game[@]}" "${package[@]}" "${test[@]}") ;;
-  bench) packages=(libbenchmark-dev libsdl2-dev) ;;
+  bench) packages=(libbenchmark-dev libsdl2-dev python3) ;;
   shots) packages=(optipng) ;;
   windows)
     packages=(
