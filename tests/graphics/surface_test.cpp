@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "graphics/graphics.h"
+#include "host/app.h"
 #include "host/glfw_game.h"
 #include "support/gl_window.h"
 #include "support/env.h"
@@ -185,9 +186,19 @@ TEST(Surfaces, TextureOutlivesAWindowChangeAndIsRebuiltFromTheFile) {
 
   const int before = glfwGraphicsSeq;
   const unsigned texture = s->textureName;
+  GLFWwindow* const first = win.host->Window();
   win.Recreate(200, 150);
-  EXPECT_EQ(glfwGraphicsSeq, before) << "the new context shares the old one's textures";
+  EXPECT_EQ(win.host->Window(), first) << "the same buffers: the window is changed in place";
+  EXPECT_EQ(glfwGraphicsSeq, before);
   ExpectQuadrantsAt(win, s.get(), 30, 20);
+  EXPECT_EQ(s->textureName, texture);
+
+  // Other buffers take a new window, made while the old one still exists.
+  win.host->SetDeviceWindow(180, 140, DISPLAY_DECORATED | DISPLAY_DEPTH_BUFFER);
+  vx_app_ValidateDeviceWindow(false);
+  EXPECT_NE(win.host->Window(), first);
+  EXPECT_EQ(glfwGraphicsSeq, before) << "the new context shares the old one's textures";
+  ExpectQuadrantsAt(win, s.get(), 20, 30);
   EXPECT_EQ(s->textureName, texture);
 
   ++glfwGraphicsSeq;  // as after a window whose context could not share
