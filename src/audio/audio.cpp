@@ -378,6 +378,7 @@ void gxtkAudio::CloseMusicStream() {
   if (VxGame::_game) VxGame::_game->CloseAudioStream(music.stream);
   music.stream = nullptr;
 }
+
 void gxtkAudio::PauseMusic() { PauseChannel(VX_AUDIO_MUSIC); }
 void gxtkAudio::ResumeMusic() { ResumeChannel(VX_AUDIO_MUSIC); }
 int gxtkAudio::MusicState() { return ChannelState(VX_AUDIO_MUSIC); }
