@@ -210,6 +210,46 @@ TEST_F(WineGame, PlaysARunHeardThroughTheWaveWriterAndTheNextStartReadsItBack) {
   }
 }
 
+// F11 during a run and back: the window goes full screen over the whole
+// desktop and comes back to 640 x 480, the run drawing all along and not
+// ending by itself; quit from the pause column, it is recorded once.
+TEST_F(WineGame, F11DuringARunGoesFullScreenAndBackAndKeepsTheRun) {
+  LaunchUnderWine(ChildOptions());
+  if (HasFatalFailure()) return;
+  X11Image menu, run;
+  ASSERT_TRUE(WaitForMenu(&menu)) << "no menu; " << CornerOf(menu);
+  ASSERT_TRUE(WaitForStill(&menu)) << "the menu never stopped moving";
+  StartNormalRun();
+  ASSERT_TRUE(WaitForChange(menu, &run, 0.3)) << "no run on screen";
+  ASSERT_TRUE(WaitForFrames(60)) << "the run stopped";
+
+  const auto toggle = [&](int width, int height) {
+    keys->Key(XK_F11, true);
+    X11Window now;
+    WaitFor([&] { return x->FindWindow("Kitemoth", &now, 0) && now.width == width && now.height == height; }, 30, 50);
+    keys->Key(XK_F11, false);
+    ASSERT_EQ(now.width, width);
+    ASSERT_EQ(now.height, height);
+    window = now;
+    ASSERT_TRUE(x->WatchFrames(window));
+    ASSERT_TRUE(WaitForFrames(60)) << "the run stopped drawing";
+  };
+  {
+    SCOPED_TRACE("to full screen");
+    toggle(screenWidth, screenHeight);
+  }
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(RecordedWithin(1, 180, 6)) << "the run ended by itself after F11";
+  {
+    SCOPED_TRACE("back to the window");
+    toggle(640, 480);
+  }
+  if (HasFatalFailure()) return;
+  QuitTheRun();
+  ASSERT_TRUE(WaitForPlayCount(1, 60)) << "the run was quit and recorded";
+  EndByF4AtTheMenu();
+}
+
 // Wine without a sound driver: OpenAL Soft finds no device, says so on
 // standard output (a windowed program's output still reaches a pipe), and
 // the game plays and records a run silently, then quits from its menu.
