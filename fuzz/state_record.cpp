@@ -10,6 +10,7 @@
 #include "host/init.h"
 #include "shell/globals.h"
 #include "shell/persist.h"
+#include "tests/support/state_record.h"
 
 namespace {
 
@@ -36,20 +37,9 @@ std::string LoadAndSave(const uint8_t* data, size_t size) {
   return host->saved.ToUtf8();
 }
 
-std::vector<std::string> Fields(const std::string& record) {
-  std::vector<std::string> out(1);
-  for (char c : record) {
-    if (c == '|')
-      out.emplace_back();
-    else
-      out.back() += c;
-  }
-  return out;
-}
-
 // Fields 22 and 24 hold settings 21 and 23; field 202 sums the settings.
 bool OnlyClearedSettingsDiffer(const std::string& a, const std::string& b) {
-  const std::vector<std::string> fa = Fields(a), fb = Fields(b);
+  const std::vector<std::string> fa = SplitRecord(a), fb = SplitRecord(b);
   if (fa.size() != fb.size()) return false;
   for (size_t f = 0; f < fa.size(); ++f)
     if (fa[f] != fb[f] && f != 22 && f != 24 && f != 202) return false;
