@@ -14,6 +14,7 @@
 #include "host/glfw_game.h"
 #include "host/init.h"
 #include "input/input.h"
+#include "support/x11.h"
 #include "support/xtest.h"
 
 class SnapshotApp : public c_App {
@@ -45,6 +46,7 @@ class StartedGame : public ::testing::Test {
 
   // The server goes last, once nothing is connected to it any more.
   void TearDown() override {
+    KeepGlDriverLoaded();
     glfwTerminate();
     server.reset();
   }

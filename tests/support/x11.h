@@ -65,3 +65,8 @@ class X11Session {
   unsigned long lastFrameTime_ = 0;
   long frames_ = 0;
 };
+
+// Keeps Mesa's driver mapped after glfwTerminate closes it, until the
+// process ends: leaks the driver keeps by design are reported at exit, and
+// only a mapped module gives them the name the suppressions match.
+void KeepGlDriverLoaded();
