@@ -34,7 +34,7 @@ class gxtkSurface {
   unsigned int textureName = 0;     // valid only while contextSeq is current
   float texelScaleU = 0, texelScaleV = 0;  // 1 / texture width, 1 / texture height
   bool opaque = false;              // no pixel is translucent: drawn at alpha 1 it needs no blending
-  int refs = 1;                     // images sharing it (one surface per file, see vx_graphics_LoadImage)
+  int refs = 1;                     // images sharing it (one surface per file, see vx_graphics_LoadImage); 0 = preloaded, no image yet
   // For a large sheet with translucent pixels: one byte per block of
   // kCoverBlock x kCoverBlock pixels, kCoverShown when a pixel of the block
   // is not fully transparent, plus kCoverSeeThrough when one is not fully
@@ -304,6 +304,9 @@ void vx_graphics_SetFont(c_Image* font, int firstChar);
 // vx_graphics_LoadImage of it only makes the texture; the image is still
 // made then, on the calling thread, exactly as without this.
 void vx_graphics_PrefetchImage(const String& path);
+// Makes the file's surface and its texture now, for an image that loads
+// the file later (its decode waited for, or done here if never asked for).
+void vx_graphics_PreloadImage(const String& path);
 
 // ---------------------------------------------------------------------------
 // [SECTION] Globals (defined in globals.cpp)

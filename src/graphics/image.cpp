@@ -208,6 +208,12 @@ void vx_graphics_PrefetchImage(const String& path) {
   Helper().Ask(file.Units(), VxGame::_game->PathToFilePath(file));
 }
 
+// Until an image loads the file, the table alone holds the surface.
+void vx_graphics_PreloadImage(const String& path) {
+  if (!vx_graphics_device || vx_graphics_surfaces.count(vx_data_FixDataPath(path).Units())) return;
+  if (gxtkSurface* surface = LoadImageSurface(path)) surface->refs = 0;
+}
+
 c_Image* vx_graphics_LoadImage(const String& path, int frameCount, int flags) {
   gxtkSurface* surface = LoadImageSurface(path);
   if (!surface) return nullptr;

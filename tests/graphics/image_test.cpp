@@ -160,6 +160,36 @@ TEST(Images, ImagesOfOneFileShareOneSurface) {
   EXPECT_EQ(again->m_surface->refs, 1);
 }
 
+// A preloaded file has its surface and texture before any image; the table
+// alone holds it until the first image that loads the file takes it.
+TEST(Images, APreloadedFileIsTakenByTheImageThatLoadsIt) {
+  GlWindow win;
+  ASSERT_TRUE(win.ok());
+  ScratchDir dir;
+  dir.Write("sheet.png", SheetPng(128, 128));
+  const String path(dir.File("sheet.png").c_str());
+
+  vx_graphics_PreloadImage(String(dir.File("missing.png").c_str()));
+  EXPECT_TRUE(vx_graphics_surfaces.empty()) << "a missing file leaves nothing";
+
+  vx_graphics_PreloadImage(path);
+  ASSERT_EQ(vx_graphics_surfaces.size(), 1u);
+  gxtkSurface* made = vx_graphics_surfaces.begin()->second;
+  EXPECT_EQ(made->refs, 0);
+  EXPECT_NE(made->textureName, 0u) << "its texture made now";
+  EXPECT_EQ(made->pixels, nullptr) << "its pixels gone into the texture";
+  vx_graphics_PreloadImage(path);
+  EXPECT_EQ(vx_graphics_surfaces.size(), 1u);
+  EXPECT_EQ(vx_graphics_surfaces.begin()->second, made) << "made once";
+
+  std::unique_ptr<c_Image> image(vx_graphics_LoadImage2(path, 32, 32, 16, 1));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->m_surface, made);
+  EXPECT_EQ(made->refs, 1);
+  image.reset();
+  EXPECT_TRUE(vx_graphics_surfaces.empty()) << "gone with the image that took it";
+}
+
 TEST(Images, FatalErrorsEndTheProgramWithTheirMessage) {
   ScratchDir dir;
   dir.Write("short.png", SheetPng(512, 960));
