@@ -21,6 +21,7 @@ extern int vx_pell_PELL_EndReason;      // why: the banner's words, below
 enum { END_FELL = 0, END_LEVEL = 1, END_QUIT = 2, END_CUDDLED = 3 };
 
 // Other shell state.
+enum { GAME_NUMBER = 507 };             // vx_pell_PELL_GameNum from the start: names the game's data folder
 extern int vx_pell_PELL_GameType;       // difficulty of the current run: 1 Easy, 2 Normal, 3 Hard
 extern int vx_pell_PELL_LastPlay;       // difficulty of the last recorded run
 extern int vx_pell_PELL_LastRank;       // its place 0-4 in the top five, or -1

@@ -1,6 +1,9 @@
 // The loading screen: the asset table, loaded on fixed steps of the counter
 // vx_pell_PELL_Loader (one step per update, 61 in all, however fast or badly
 // the files load), under a logo that assembles from falling tiles.
+#include <algorithm>
+#include <iterator>
+
 #include "shell/globals.h"
 #include "shell/mygame.h"
 #include "toolkit/draw.h"
@@ -48,6 +51,18 @@ const Step kSteps[] = {
 
 const int kLastStep = 60;
 
+// The menu sheet is the one very large sheet: 16 MiB of pixels, and as
+// much again both while it is inflated and while its texture is filled.
+// Decoded while the window opens and made into its texture on the first
+// step, before anything is drawn, those peaks come while the process is at
+// its smallest (about 80 MiB, against 125 once everything is loaded). Its
+// slot is still filled on its own step, from the surface made here.
+const Step& EarlySheet() {
+  static const Step& early =
+      *std::find_if(std::begin(kSteps), std::end(kSteps), [](const Step& s) { return s.slot == IMG_MENU_PANELS; });
+  return early;
+}
+
 // Each sheet is decoded on a helper thread from a few steps before the one
 // that loads it, so that step only makes its texture: even the 2048 x 2048
 // menu sheet then fits inside one update. No further ahead, so that few
@@ -64,6 +79,7 @@ void DoStep(int step) {
     vx_pell_PELL_Set[SET_LOADED] = 1;
     vx_pell_LoadFont(IMG_FONT, "bandwidth");
     vx_pell_LoadSFX(SFX_JINGLE);
+    vx_pell_PreloadImg(EarlySheet().slot, EarlySheet().name);
   }
   Prefetch(step);
   if (step == 1) return;
@@ -111,6 +127,8 @@ const String& Caption(int counter) {
 }
 
 }  // namespace
+
+void c_MyGame::p_DecodeEarly() { vx_pell_PrefetchImg(EarlySheet().slot, EarlySheet().name); }
 
 int c_MyGame::p_LoadScreen() {
   const int step = vx_pell_PELL_Loader;

@@ -17,13 +17,17 @@
 
 c_MyGame* c_MyGame::m_new() {
   c_App::m_new();
+  // The data folder is known from the start, so the largest sheet can be
+  // decoded while the window opens (see loading.cpp).
+  vx_pell_PELL_GameNum = GAME_NUMBER;
+  p_DecodeEarly();
   return this;
 }
 
 // [SECTION] Start-up
 
 int c_MyGame::p_OnCreate() {
-  vx_pell_PELL_GameNum = 507;
+  vx_pell_PELL_GameNum = GAME_NUMBER;
   vx_pell_HasQuit = 1;
   vx_pell_PELL_MixControls = 1;
   vx_app_SetUpdateRate(60);

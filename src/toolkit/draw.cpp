@@ -144,6 +144,7 @@ String ImagePath(int slot, const String& name) {
 }  // namespace
 
 void vx_pell_PrefetchImg(int slot, const String& name) { vx_graphics_PrefetchImage(ImagePath(slot, name)); }
+void vx_pell_PreloadImg(int slot, const String& name) { vx_graphics_PreloadImage(ImagePath(slot, name)); }
 
 void vx_pell_LoadImg(int slot, const String& name, int frameWidth, int frameHeight, int frameCount) {
   if (slot < 0 || slot >= static_cast<int>(vx_pell_PELL_Img.size())) return;

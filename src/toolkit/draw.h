@@ -25,4 +25,7 @@ void vx_pell_DrawImg(int slot, float x, float y, int frame);
 // Starts decoding the slot's file ahead, on a helper thread; the slot is
 // still filled only by vx_pell_LoadImg.
 void vx_pell_PrefetchImg(int slot, const String& name);
+// Makes the slot's surface and texture now (from that decode if asked
+// for); the slot is still filled only by vx_pell_LoadImg, which takes them.
+void vx_pell_PreloadImg(int slot, const String& name);
 void vx_pell_LoadImg(int slot, const String& name, int frameWidth, int frameHeight, int frameCount);

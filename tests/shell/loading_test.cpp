@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "game_fixture.h"
+#include "graphics/graphics.h"
+#include "host/game.h"
 #include "toolkit/globals.h"
 
 namespace {
@@ -111,6 +113,27 @@ TEST_F(Loading, AssetsArriveOnTheirSteps) {
     EXPECT_EQ(vx_pell_PELL_ImgD[a.slot], a.frames) << a.slot;
   }
   EXPECT_EQ(vx_pell_PELL_ImgD[99], 128);
+}
+
+// The menu sheet, decoded from the game's start, has its surface and
+// texture from the first step, before anything is drawn; its slot stays
+// empty until its own step and then takes that same surface.
+TEST_F(Loading, TheMenuSheetIsMadeOnTheFirstStepAndTakenOnItsOwn) {
+  Start();
+  Update();
+  const auto held = vx_graphics_surfaces.find(vx_data_FixDataPath("507/menu.png").Units());
+  ASSERT_NE(held, vx_graphics_surfaces.end());
+  gxtkSurface* sheet = held->second;
+  EXPECT_EQ(sheet->Width(), 2048);
+  EXPECT_NE(sheet->textureName, 0u);
+  EXPECT_EQ(sheet->refs, 0) << "no image holds it yet";
+  Updates(38);
+  EXPECT_EQ(vx_pell_PELL_Loader, 40);
+  EXPECT_EQ(vx_pell_PELL_Img[IMG_MENU_PANELS], nullptr);
+  Update();
+  ASSERT_NE(vx_pell_PELL_Img[IMG_MENU_PANELS], nullptr);
+  EXPECT_EQ(vx_pell_PELL_Img[IMG_MENU_PANELS]->m_surface, sheet);
+  EXPECT_EQ(sheet->refs, 1);
 }
 
 // The bottom-left tile lands first, on step 23, the top-right one last, on
