@@ -58,7 +58,7 @@ void vxHostLocalTime(int out[6]);
 // Keeps the memory the heap frees for reuse, instead of handing it back to
 // the system after every frame only to fault it in again the next (the
 // OpenGL driver allocates and frees its vertex uploads each frame). Large
-// blocks still go back when freed.
+// blocks still go back when freed. Called before any thread starts.
 void vxHostKeepFreedHeap();
 // Turns the C runtime's fatal signals into the given handler.
 void vxHostInstallSignal(int signal, void (*handler)(int));

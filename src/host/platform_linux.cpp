@@ -367,8 +367,11 @@ void vxHostInstallSignal(int sig, void (*handler)(int)) { std::signal(sig, handl
 // time. Fixed thresholds keep such blocks in the heap and up to 4 MiB of
 // it freed; blocks from 1.5 MiB up (decoded sheets, textures' storage) are
 // still mapped on their own and handed back when freed. Fixing them also
-// stops glibc from raising the mmap threshold as it goes.
+// stops glibc from raising the mmap threshold as it goes. One heap for
+// every thread: a thread of its own arena (the decoding helper's) kept up
+// to that much again, and the sheets it decoded were freed into it.
 void vxHostKeepFreedHeap() {
   mallopt(M_MMAP_THRESHOLD, 1536 * 1024);
   mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+  mallopt(M_ARENA_MAX, 1);
 }
