@@ -6,6 +6,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <climits>
@@ -131,7 +132,12 @@ gxtkAudio::gxtkAudio() {
   if (!alDevice) {
     vxPrint("OpenAl error: alcOpenDevice failed");
   } else {
-    alContext = alcCreateContext(alDevice, nullptr);
+    // No effect sends: the game uses none, and each of OpenAL Soft's 256
+    // voices would carry their mixing state (0.6 MiB in all). An OpenAL
+    // that refuses the request gets none.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    alContext = alcCreateContext(alDevice, attributes);
+    if (!alContext) alContext = alcCreateContext(alDevice, nullptr);
     if (!alContext)
       vxPrint("OpenAl error: alcCreateContext failed");
     else if (!alcMakeContextCurrent(alContext))
