@@ -7,7 +7,8 @@
 // the longest (the step a player could see stutter) and the sum. The first
 // pass is reported on its own (cold: the first OpenGL work, the files not
 // yet in the page cache); the others each start from empty image slots, so
-// every sheet is decoded and uploaded again. Of those, the longest update
+// every sheet is decoded and uploaded again (the menu sheet before the
+// pass, as at start-up). Of those, the longest update
 // is the worst of all of them (beside the median pass's longest, since one
 // update on a shared machine can be slowed by others) and the total the
 // median pass's.
@@ -23,9 +24,11 @@
 
 #include "graphics/graphics.h"
 #include "host/glfw_game.h"
+#include "host/globals.h"
 #include "host/init.h"
 #include "host/platform.h"
 #include "shell/globals.h"
+#include "shell/mygame.h"
 #include "toolkit/globals.h"
 
 namespace {
@@ -42,12 +45,16 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Empty slots, as at start: the next pass decodes every file again.
-void DropImages() {
+// Empty slots, as at start: the next pass decodes every file again. The
+// menu sheet is made again as start-up makes it, before the first update.
+void StartAgain() {
   for (c_Image*& image : vx_pell_PELL_Img) {
     delete image;
     image = nullptr;
   }
+  c_MyGame* game = static_cast<c_MyGame*>(vx_app__app);
+  game->p_DecodeEarly();
+  game->p_LoadEarly();
 }
 
 void BM_LoadingScreen(benchmark::State& state) {
@@ -64,7 +71,7 @@ void BM_LoadingScreen(benchmark::State& state) {
   std::vector<double> longest, total;
   int updates = 0, longestStep = 0, coldStep = 0;
   for (auto _ : state) {
-    DropImages();
+    if (!longest.empty()) StartAgain();
     vx_pell_PELL_Loader = 1;
     double pass = 0, worst = 0;
     int worstStep = 0;

@@ -53,9 +53,10 @@ const int kLastStep = 60;
 
 // The menu sheet is the one very large sheet: 16 MiB of pixels, and as
 // much again both while it is inflated and while its texture is filled.
-// Decoded while the window opens and made into its texture on the first
-// step, before anything is drawn, those peaks come while the process is at
-// its smallest (about 80 MiB, against 125 once everything is loaded). Its
+// Decoded while the window opens and made into its texture at start-up,
+// before the first frame, those peaks come while the process is at its
+// smallest (about 80 MiB, against 125 once everything is loaded), and the
+// texture's first touch of its pages (about 10 ms) falls in no update. Its
 // slot is still filled on its own step, from the surface made here.
 const Step& EarlySheet() {
   static const Step& early =
@@ -79,7 +80,6 @@ void DoStep(int step) {
     vx_pell_PELL_Set[SET_LOADED] = 1;
     vx_pell_LoadFont(IMG_FONT, "bandwidth");
     vx_pell_LoadSFX(SFX_JINGLE);
-    vx_pell_PreloadImg(EarlySheet().slot, EarlySheet().name);
   }
   Prefetch(step);
   if (step == 1) return;
@@ -129,6 +129,8 @@ const String& Caption(int counter) {
 }  // namespace
 
 void c_MyGame::p_DecodeEarly() { vx_pell_PrefetchImg(EarlySheet().slot, EarlySheet().name); }
+
+void c_MyGame::p_LoadEarly() { vx_pell_PreloadImg(EarlySheet().slot, EarlySheet().name); }
 
 int c_MyGame::p_LoadScreen() {
   const int step = vx_pell_PELL_Loader;

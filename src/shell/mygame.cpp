@@ -46,6 +46,7 @@ int c_MyGame::p_OnCreate() {
   vx_pell_DefaultCredits();
   vx_pell_AddCredit("", "", "", "", "");
   for (int& j : vx_pell_Joy_Disable) j = 0;
+  p_LoadEarly();
   return 0;
 }
 

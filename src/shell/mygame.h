@@ -16,6 +16,7 @@ class c_MyGame : public c_App {
   int p_GotoMenu();                                   // end of a run: record it, back to the menu
   int p_LoadScreen();                                 // one loading step per update
   void p_DecodeEarly();                               // starts the one sheet decoded before loading
+  void p_LoadEarly();                                 // makes its surface and texture, before the first frame
   int p_MainMenu();                                   // the whole main-menu screen
   int p_Menu_A();                                     // the main list
   int p_Menu_Basic(const std::vector<String>& items); // 1-based entry chosen now, or -1

@@ -116,18 +116,17 @@ TEST_F(Loading, AssetsArriveOnTheirSteps) {
 }
 
 // The menu sheet, decoded from the game's start, has its surface and
-// texture from the first step, before anything is drawn; its slot stays
-// empty until its own step and then takes that same surface.
-TEST_F(Loading, TheMenuSheetIsMadeOnTheFirstStepAndTakenOnItsOwn) {
+// texture before the first update; its slot stays empty until its own
+// step and then takes that same surface.
+TEST_F(Loading, TheMenuSheetIsMadeAtStartAndTakenOnItsOwnStep) {
   Start();
-  Update();
   const auto held = vx_graphics_surfaces.find(vx_data_FixDataPath("507/menu.png").Units());
   ASSERT_NE(held, vx_graphics_surfaces.end());
   gxtkSurface* sheet = held->second;
   EXPECT_EQ(sheet->Width(), 2048);
   EXPECT_NE(sheet->textureName, 0u);
   EXPECT_EQ(sheet->refs, 0) << "no image holds it yet";
-  Updates(38);
+  Updates(39);
   EXPECT_EQ(vx_pell_PELL_Loader, 40);
   EXPECT_EQ(vx_pell_PELL_Img[IMG_MENU_PANELS], nullptr);
   Update();
