@@ -65,9 +65,9 @@ const Step& EarlySheet() {
 }
 
 // Each sheet is decoded on a helper thread from a few steps before the one
-// that loads it, so that step only makes its texture: even the 2048 x 2048
-// menu sheet then fits inside one update. No further ahead, so that few
-// decoded sheets wait in memory at once.
+// that loads it, so that step only makes its texture, which fits inside
+// one update (the menu sheet's is made at start-up, above). No further
+// ahead, so that few decoded sheets wait in memory at once.
 constexpr int kDecodeAhead = 5;
 
 void Prefetch(int step) {
