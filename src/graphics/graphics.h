@@ -169,6 +169,17 @@ class gxtkGraphics {
   virtual void WritePixels2(gxtkSurface* surface, const std::vector<int>& pixels, int x, int y, int w, int h,
                             int offset, int pitch);
 
+  // Look-ahead over a list of draws (the frame's sprite list). With
+  // LookAhead(true) the draws that follow only note where each large frame
+  // will be opaque and draw nothing; LookAhead(false) ends that, and the
+  // same draws made again for real each leave out the whole tiles that a
+  // later one of them covers with opaque pixels, which it would overwrite.
+  // DropLookAhead() ends the list. The two passes must make the same draws
+  // in the same state; a draw that differs from its note ends the use of
+  // the notes.
+  void LookAhead(bool noting);
+  void DropLookAhead();
+
   // The same polygons from a plain array of `count` floats, so callers with
   // a fixed buffer need not build a vector per draw.
   void DrawPoly(const float* xy, int count);
@@ -187,18 +198,39 @@ class gxtkGraphics {
   // An opaque rectangle over the whole window, drawn as a clear; false
   // (nothing done) when the rectangle is not one.
   bool ClearsWindow(float x, float y, float w, float h);
-  // A large frame of a sheet is drawn with the scissor shrunk to the part
+  // A large frame of a sheet is drawn with the scissor shrunk to the parts
   // of the window its shown pixels can reach, so the rasteriser skips the
   // rest, which would have left the pixels as they were; where it is
   // opaque throughout, without blending. kCoverUsual: draw as usual;
   // kCoverNothing: the frame shows nothing, draw nothing; kCoverScissored:
-  // put the quad in the batch, then EndCovered draws it.
+  // put the quad in the batch, then EndCovered draws it once per box.
   enum { kCoverUsual, kCoverNothing, kCoverScissored };
   int BeginCovered(gxtkSurface* surface, float x, float y, int srcX, int srcY, int srcW, int srcH);
   void EndCovered();
   void DrawBatch();
-  long long coverShown_[4] = {0, 0, 0, 0};  // window box (left, top, right, bottom) of the shown part
-  long long coverSolid_[4] = {0, 0, 0, 0};  // inside it, the box drawn without blending; empty if none
+  // Window boxes (left, top, right, bottom) the quad is drawn in, disjoint;
+  // solid ones without blending.
+  struct CoverBox {
+    long long x0, y0, x1, y1;
+    bool solid;
+  };
+  std::vector<CoverBox> coverBoxes_;
+  std::vector<CoverBox> coverRow_, coverOpen_;  // scratch of CoverByBlocks, kept for its capacity
+  long long coverInner_[4] = {0, 0, 0, 0};      // set by CoverByBlocks: the window box the quad surely covers
+  // A large frame's draw as noted by the look-ahead: what identifies it,
+  // and window boxes it will certainly cover with opaque pixels.
+  struct CoverNote {
+    bool Same(const CoverNote& other) const;
+    const gxtkSurface* surface;
+    float key[12];      // x, y, source rectangle, matrix
+    int state[8];       // colour, blend, transformed, scissor
+    std::vector<CoverBox> solid;
+  };
+  std::vector<CoverNote> notes_;
+  size_t notesUsed_ = 0;  // notes of the draws made for real so far
+  enum { kNotesOff, kNoting, kNotesOn } notesState_ = kNotesOff;
+  bool CoverByBlocks(const gxtkSurface* surface, float x, float y, int srcX, int srcY, int srcW, int srcH,
+                     const long long clip[4], bool solidAllowed, const CoverNote* later, size_t laterCount);
   void SetBlendEnabled(bool on);
   void UpdatePackedColour();
   void Put(gxtkVertex* v, float x, float y, float u, float tv);

@@ -103,6 +103,7 @@ int gxtkGraphics::BeginRender() {
 
   batchCount = 0;
   stats = gxtkRenderStats();
+  DropLookAhead();
   return 1;
 }
 
@@ -399,15 +400,25 @@ int gxtkGraphics::BeginCovered(gxtkSurface* s, float x, float y, int srcX, int s
   const gxtkSurface::FrameCover& f = s->CoverOf(srcX, srcY, srcW, srcH);
   if (f.shown[2] <= f.shown[0] || f.shown[3] <= f.shown[1]) return kCoverNothing;
 
-  // The shown part's reach, a pixel wider all round against rounding,
-  // inside the scissor already in force (top-down window pixels).
-  float box[4];
-  if (!reach(f.shown[0], f.shown[1], f.shown[2], f.shown[3], box)) return kCoverUsual;
-  long long* v = coverShown_;
-  v[0] = static_cast<long long>(std::floor(box[0])) - 1;
-  v[1] = static_cast<long long>(std::floor(box[1])) - 1;
-  v[2] = static_cast<long long>(std::ceil(box[2])) + 1;
-  v[3] = static_cast<long long>(std::ceil(box[3])) + 1;
+  // Its note: made while noting, else the one noted for it, whose
+  // successors may cover parts of it.
+  CoverNote note = {s, {x, y, static_cast<float>(srcX), static_cast<float>(srcY), static_cast<float>(srcW),
+                        static_cast<float>(srcH), matA, matB, matC, matD, matTx, matTy},
+                    {static_cast<int>(packedColour), blendMode, transformed, scissorEnabled, scissorBox[0], scissorBox[1],
+                     scissorBox[2], scissorBox[3]},
+                    {}};
+  const CoverNote* later = nullptr;
+  size_t laterCount = 0;
+  if (notesState_ == kNotesOn) {
+    if (notesUsed_ < notes_.size() && notes_[notesUsed_].Same(note)) {
+      later = notes_.data() + notesUsed_ + 1;
+      laterCount = notes_.size() - notesUsed_ - 1;
+      ++notesUsed_;
+    } else {
+      DropLookAhead();
+    }
+  }
+
   long long clip[4] = {0, 0, width, height};
   if (scissorEnabled) {
     clip[0] = scissorBox[0];
@@ -415,61 +426,252 @@ int gxtkGraphics::BeginCovered(gxtkSurface* s, float x, float y, int srcX, int s
     clip[3] = static_cast<long long>(height) - scissorBox[1];
     clip[1] = clip[3] - scissorBox[3];
   }
-  v[0] = std::max(v[0], clip[0]);
-  v[1] = std::max(v[1], clip[1]);
-  v[2] = std::min(v[2], clip[2]);
-  v[3] = std::min(v[3], clip[3]);
-  if (v[2] <= v[0] || v[3] <= v[1]) return kCoverNothing;
+  // Drawn at alpha 1 under the alpha blend, an opaque texel replaces the
+  // pixel exactly, so it needs no blending.
+  const bool solidAllowed = (packedColour >> 24) == 255 && blendMode == 0;
+  if (notesState_ == kNoting) notes_.push_back(note);
+  coverBoxes_.clear();
+  const bool blocks = (!transformed || (matB == 0 && matC == 0)) &&
+                      CoverByBlocks(s, x, y, srcX, srcY, srcW, srcH, clip, solidAllowed, later, laterCount);
+  if (!blocks) {
+    // The shown part's reach, a pixel wider all round against rounding,
+    // inside the scissor already in force (top-down window pixels).
+    float box[4];
+    if (!reach(f.shown[0], f.shown[1], f.shown[2], f.shown[3], box)) return kCoverUsual;
+    long long v[4] = {static_cast<long long>(std::floor(box[0])) - 1, static_cast<long long>(std::floor(box[1])) - 1,
+                      static_cast<long long>(std::ceil(box[2])) + 1, static_cast<long long>(std::ceil(box[3])) + 1};
+    v[0] = std::max(v[0], clip[0]);
+    v[1] = std::max(v[1], clip[1]);
+    v[2] = std::min(v[2], clip[2]);
+    v[3] = std::min(v[3], clip[3]);
+    if (v[2] <= v[0] || v[3] <= v[1]) return kCoverNothing;
 
-  // The solid part, a pixel narrower all round, where nothing shows
-  // through: drawn at alpha 1 under the alpha blend, it replaces the pixels
-  // exactly, so it needs no blending. Only an upright frame's box is exact.
-  long long* o = coverSolid_;
-  o[0] = o[1] = o[2] = o[3] = 0;
-  if ((packedColour >> 24) == 255 && blendMode == 0 && (!transformed || (matB == 0 && matC == 0)) &&
-      f.solid[2] > f.solid[0] && reach(f.solid[0], f.solid[1], f.solid[2], f.solid[3], box)) {
-    o[0] = std::max(v[0], static_cast<long long>(std::ceil(box[0])) + 1);
-    o[1] = std::max(v[1], static_cast<long long>(std::ceil(box[1])) + 1);
-    o[2] = std::min(v[2], static_cast<long long>(std::floor(box[2])) - 1);
-    o[3] = std::min(v[3], static_cast<long long>(std::floor(box[3])) - 1);
-    if (o[2] <= o[0] || o[3] <= o[1]) o[0] = o[1] = o[2] = o[3] = 0;
+    // The solid part, a pixel narrower all round, where nothing shows
+    // through. Only an upright frame's box is exact.
+    long long o[4] = {0, 0, 0, 0};
+    if (solidAllowed && (!transformed || (matB == 0 && matC == 0)) && f.solid[2] > f.solid[0] &&
+        reach(f.solid[0], f.solid[1], f.solid[2], f.solid[3], box)) {
+      o[0] = std::max(v[0], static_cast<long long>(std::ceil(box[0])) + 1);
+      o[1] = std::max(v[1], static_cast<long long>(std::ceil(box[1])) + 1);
+      o[2] = std::min(v[2], static_cast<long long>(std::floor(box[2])) - 1);
+      o[3] = std::min(v[3], static_cast<long long>(std::floor(box[3])) - 1);
+    }
+    if (o[2] <= o[0] || o[3] <= o[1]) {
+      coverBoxes_.push_back({v[0], v[1], v[2], v[3], false});
+    } else {
+      // The shown box around the solid one: up to four bands.
+      const long long bands[4][4] = {{v[0], v[1], v[2], o[1]},
+                                     {v[0], o[3], v[2], v[3]},
+                                     {v[0], o[1], o[0], o[3]},
+                                     {o[2], o[1], v[2], o[3]}};
+      for (const auto& band : bands)
+        if (band[2] > band[0] && band[3] > band[1]) coverBoxes_.push_back({band[0], band[1], band[2], band[3], false});
+      coverBoxes_.push_back({o[0], o[1], o[2], o[3], true});
+    }
   }
+  if (notesState_ == kNoting) {
+    // A solid tile of the block path may reach past the quad's edge, where
+    // the quad draws nothing: a note keeps only what it surely overwrites.
+    for (CoverBox box : coverBoxes_) {
+      if (!box.solid) continue;
+      if (blocks) {
+        box.x0 = std::max(box.x0, coverInner_[0]);
+        box.y0 = std::max(box.y0, coverInner_[1]);
+        box.x1 = std::min(box.x1, coverInner_[2]);
+        box.y1 = std::min(box.y1, coverInner_[3]);
+      }
+      if (box.x1 > box.x0 && box.y1 > box.y0) notes_.back().solid.push_back(box);
+    }
+    return kCoverNothing;
+  }
+  if (coverBoxes_.empty()) return kCoverNothing;
   Flush();
   return kCoverScissored;
 }
 
-// The one quad in the batch, drawn once per box: the solid box without
-// blending, the rest of the shown box around it (up to four bands) as
-// usual. The boxes do not overlap, so every pixel is drawn once.
+bool gxtkGraphics::CoverNote::Same(const CoverNote& other) const {
+  return surface == other.surface && std::memcmp(key, other.key, sizeof key) == 0 &&
+         std::memcmp(state, other.state, sizeof state) == 0;
+}
+
+void gxtkGraphics::LookAhead(bool noting) {
+  if (noting) notes_.clear();
+  notesUsed_ = 0;
+  notesState_ = noting ? kNoting : kNotesOn;
+}
+
+void gxtkGraphics::DropLookAhead() {
+  notes_.clear();
+  notesUsed_ = 0;
+  notesState_ = kNotesOff;
+}
+
+namespace {
+
+constexpr long long kCoverTile = 64;
+
+// One axis of a frame drawn upright, cut at its block lines as they fall
+// in the window. A pixel within a pixel and a half of a line may sample
+// the blocks on either side of it, one farther in only its own block; so
+// the axis is a strip around each line (both blocks) and the pixels
+// between two strips (one block), and each pixel of the quad lies in
+// exactly one span.
+struct CoverSpan {
+  long long lo, hi;   // window pixels lo..hi-1
+  int first, last;    // the blocks they may sample, counted from the frame's first
+};
+
+// `at` gives the window position of a frame-local coordinate; `src` and
+// `size` are the frame's extent in the sheet along the axis. False when
+// blocks are too small in the window to leave room between their strips.
+template <typename At>
+bool CoverSpans(At at, int src, int size, int block, long long clipLo, long long clipHi, std::vector<CoverSpan>& out,
+                long long inner[2]) {
+  out.clear();
+  const int first = src / block, n = (src + size - 1) / block - first + 1;
+  double previous = 0;
+  for (int k = 0; k <= n; ++k) {
+    const int line = k == 0 ? src : k == n ? src + size : (first + k) * block;
+    const float p = at(static_cast<float>(line - src));
+    if (!std::isfinite(p) || std::fabs(p) >= 1e9f) return false;
+    const long long floorP = static_cast<long long>(std::floor(p)), ceilP = static_cast<long long>(std::ceil(p));
+    out.push_back({floorP - 1, ceilP + 1, std::max(k - 1, 0), std::min(k, n - 1)});
+    if (k > 0) {
+      const double a = std::min<double>(previous, p), b = std::max<double>(previous, p);
+      out.push_back({static_cast<long long>(std::ceil(a)) + 1, static_cast<long long>(std::floor(b)) - 1, k - 1, k - 1});
+      if (out.back().hi <= out.back().lo) return false;
+    }
+    previous = p;
+  }
+  // The pixels the quad certainly covers: those a pixel and a half inside
+  // its edges.
+  const float edge0 = at(0), edge1 = at(static_cast<float>(size));
+  inner[0] = static_cast<long long>(std::ceil(std::min(edge0, edge1))) + 1;
+  inner[1] = static_cast<long long>(std::floor(std::max(edge0, edge1))) - 1;
+  std::sort(out.begin(), out.end(), [](const CoverSpan& a, const CoverSpan& b) { return a.lo < b.lo; });
+  for (size_t i = 1; i < out.size(); ++i)
+    if (out[i].lo != out[i - 1].hi) return false;
+  size_t kept = 0;
+  for (CoverSpan span : out) {
+    span.lo = std::max(span.lo, clipLo);
+    span.hi = std::min(span.hi, clipHi);
+    if (span.hi > span.lo) out[kept++] = span;
+  }
+  out.resize(kept);
+  return true;
+}
+
+}  // namespace
+
+// Where the frame lies upright, its coverage block by block rather than as
+// one box: what lies over clear blocks inside the frame's shown box is left
+// out too, and what lies over solid ones drawn without blending. It is
+// decided per tile of the rasteriser (64 x 64 window pixels), not per block:
+// boxes cutting through its tiles cost more than the pixels they spared.
+// Each run of tiles alike in a row becomes a box, and a box grows down
+// while the next row has the same run.
+bool gxtkGraphics::CoverByBlocks(const gxtkSurface* s, float x, float y, int srcX, int srcY, int srcW, int srcH,
+                                 const long long clip[4], bool solidAllowed, const CoverNote* later,
+                                 size_t laterCount) {
+  static thread_local std::vector<CoverSpan> xs, ys;
+  const int b = gxtkSurface::kCoverBlock;
+  gxtkVertex c;
+  long long innerX[2], innerY[2];
+  const bool fits =
+      CoverSpans([&](float t) { return Put(&c, x + t, y, 0, 0), c.x; }, srcX, srcW, b, clip[0], clip[2], xs, innerX) &&
+      CoverSpans([&](float t) { return Put(&c, x, y + t, 0, 0), c.y; }, srcY, srcH, b, clip[1], clip[3], ys, innerY);
+  if (!fits) return false;
+  coverInner_[0] = innerX[0];
+  coverInner_[1] = innerY[0];
+  coverInner_[2] = innerX[1];
+  coverInner_[3] = innerY[1];
+  const int columns = s->coverColumns, bx0 = srcX / b, by0 = srcY / b;
+  auto at = [&](int bx, int by) { return s->coverage[static_cast<size_t>(by0 + by) * columns + bx0 + bx]; };
+  // The spans regrouped into whole tiles of the rasteriser, each with the
+  // blocks any of its pixels may sample.
+  static thread_local std::vector<CoverSpan> tx, ty;
+  auto tiles = [&](const std::vector<CoverSpan>& spans, std::vector<CoverSpan>& out) {
+    out.clear();
+    auto tile = [](long long p) { return (p >= 0 ? p : p - kCoverTile + 1) / kCoverTile; };
+    for (const CoverSpan& span : spans)
+      for (long long t = tile(span.lo); t <= tile(span.hi - 1); ++t) {
+        const long long lo = std::max(t * kCoverTile, span.lo), hi = std::min((t + 1) * kCoverTile, span.hi);
+        if (!out.empty() && tile(out.back().lo) == t) {
+          out.back().hi = hi;
+          out.back().first = std::min(out.back().first, span.first);
+          out.back().last = std::max(out.back().last, span.last);
+        } else {
+          out.push_back({lo, hi, span.first, span.last});
+        }
+      }
+  };
+  tiles(xs, tx);
+  tiles(ys, ty);
+  enum { kEmpty, kBlended, kSolid };
+  std::vector<CoverBox>& open = coverOpen_;
+  std::vector<CoverBox>& row = coverRow_;
+  open.clear();
+  for (const CoverSpan& ry : ty) {
+    row.clear();
+    for (const CoverSpan& rx : tx) {
+      // A tile a later draw of the list overwrites with opaque pixels.
+      bool hidden = false;
+      for (size_t i = 0; i < laterCount && !hidden; ++i)
+        for (const CoverBox& box : later[i].solid)
+          if (box.x0 <= rx.lo && rx.hi <= box.x1 && box.y0 <= ry.lo && ry.hi <= box.y1) {
+            hidden = true;
+            break;
+          }
+      if (hidden) continue;
+      bool shown = false, solid = solidAllowed;
+      for (int by = ry.first; by <= ry.last; ++by)
+        for (int bx = rx.first; bx <= rx.last; ++bx) {
+          const unsigned char cover = at(bx, by);
+          shown |= (cover & gxtkSurface::kCoverShown) != 0;
+          solid &= cover == gxtkSurface::kCoverShown;
+        }
+      const int state = !shown ? kEmpty : solid ? kSolid : kBlended;
+      if (state == kEmpty) continue;
+      if (!row.empty() && row.back().x1 == rx.lo && row.back().solid == (state == kSolid))
+        row.back().x1 = rx.hi;
+      else
+        row.push_back({rx.lo, ry.lo, rx.hi, ry.hi, state == kSolid});
+    }
+    // Boxes of the row above with a run the same as one of this row grow
+    // down; the others are done.
+    size_t kept = 0, j = 0;
+    for (const CoverBox& box : open) {
+      while (j < row.size() && row[j].x0 < box.x0) ++j;
+      if (j < row.size() && row[j].x0 == box.x0 && row[j].x1 == box.x1 && row[j].solid == box.solid &&
+          box.y1 == ry.lo) {
+        open[kept] = box;
+        open[kept++].y1 = ry.hi;
+        row[j].y0 = -1;  // taken
+      } else {
+        coverBoxes_.push_back(box);
+      }
+    }
+    open.resize(kept);
+    for (const CoverBox& run : row)
+      if (run.y0 != -1) open.push_back(run);
+    std::sort(open.begin(), open.end(), [](const CoverBox& a, const CoverBox& b) { return a.x0 < b.x0; });
+  }
+  coverBoxes_.insert(coverBoxes_.end(), open.begin(), open.end());
+  return true;
+}
+
+// The one quad in the batch, drawn once per box: every pixel is drawn once.
 void gxtkGraphics::EndCovered() {
-  const long long* v = coverShown_;
-  const long long* o = coverSolid_;
-  const bool solid = o[2] > o[0];
-  long long boxes[5][4];
-  int n = 0;
-  if (!solid) {
-    std::copy(v, v + 4, boxes[n++]);
-  } else {
-    const long long bands[4][4] = {{v[0], v[1], v[2], o[1]},
-                                   {v[0], o[3], v[2], v[3]},
-                                   {v[0], o[1], o[0], o[3]},
-                                   {o[2], o[1], v[2], o[3]}};
-    for (const auto& band : bands)
-      if (band[2] > band[0] && band[3] > band[1]) std::copy(band, band + 4, boxes[n++]);
-  }
   glEnable(GL_SCISSOR_TEST);
-  for (int i = 0; i < n; ++i) {
-    glScissor(static_cast<int>(boxes[i][0]), static_cast<int>(height - boxes[i][3]),
-              static_cast<int>(boxes[i][2] - boxes[i][0]), static_cast<int>(boxes[i][3] - boxes[i][1]));
-    SetBlendEnabled(!(batchOpaque && blendMode == 0));
-    DrawBatch();
-  }
-  if (solid) {
-    glScissor(static_cast<int>(o[0]), static_cast<int>(height - o[3]), static_cast<int>(o[2] - o[0]),
-              static_cast<int>(o[3] - o[1]));
-    SetBlendEnabled(false);
-    DrawBatch();
-  }
+  // The blended boxes first, then the solid ones, to switch blending once.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const CoverBox& box : coverBoxes_) {
+      if (box.solid != (pass == 1)) continue;
+      glScissor(static_cast<int>(box.x0), static_cast<int>(height - box.y1), static_cast<int>(box.x1 - box.x0),
+                static_cast<int>(box.y1 - box.y0));
+      SetBlendEnabled(box.solid ? false : !(batchOpaque && blendMode == 0));
+      DrawBatch();
+    }
   stats.vertices += batchCount;
   batchCount = 0;
   if (scissorEnabled)
@@ -481,7 +683,7 @@ void gxtkGraphics::EndCovered() {
 void gxtkGraphics::DrawSurface(gxtkSurface* surface, float x, float y) {
   if (!surface) return;
   const int cover = BeginCovered(surface, x, y, 0, 0, surface->Width(), surface->Height());
-  if (cover == kCoverNothing) return;
+  if (cover == kCoverNothing || notesState_ == kNoting) return;
   gxtkVertex* v = Reserve(4, 4, surface);
   EnsureTexture(surface);
   const float w = static_cast<float>(surface->Width()), h = static_cast<float>(surface->Height());
@@ -496,7 +698,7 @@ void gxtkGraphics::DrawSurface(gxtkSurface* surface, float x, float y) {
 void gxtkGraphics::DrawSurface2(gxtkSurface* surface, float x, float y, int srcX, int srcY, int srcW, int srcH) {
   if (!surface) return;
   const int cover = BeginCovered(surface, x, y, srcX, srcY, srcW, srcH);
-  if (cover == kCoverNothing) return;
+  if (cover == kCoverNothing || notesState_ == kNoting) return;
   gxtkVertex* v = Reserve(4, 4, surface);
   EnsureTexture(surface);
   const float su = surface->texelScaleU, sv = surface->texelScaleV;

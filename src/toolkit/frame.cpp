@@ -117,6 +117,38 @@ void vx_pell_RenderWorld() {
   // replayed as it was first drawn instead of as consumed.
   const bool fresh = !vx_pell_BufferShown;
   const bool again = !fresh && vx_app_Suspended();
+  // The image of a record; null for an empty slot (its file failed to load).
+  auto imageOf = [](const float* rec) -> c_Image* {
+    const int slot = static_cast<int>(rec[REC_SLOT]);
+    return (slot >= 0 && slot < 150) ? vx_pell_PELL_Img[slot] : nullptr;
+  };
+  auto drawImage = [](const float* rec, c_Image* image) {
+    vx_graphics_DrawImage2(image, rec[REC_X], rec[REC_Y], rec[REC_ROTATION], rec[REC_SCALE_X], rec[REC_SCALE_Y],
+                           static_cast<int>(rec[REC_FRAME]));
+  };
+  // Large sheets (the menu's panels) lie over one another: a first pass
+  // through them, in the state the drawing pass will give them, notes where
+  // each is opaque, so the renderer can leave out what a later one will
+  // overwrite.
+  gxtkGraphics* device = vx_graphics_renderDevice;
+  if (visible && device) {
+    device->LookAhead(true);
+    int noted = 0;
+    for (int k = 0; k < vx_pell_Bufferup; ++k) {
+      const float* rec = &vx_pell_PELL_Buffer[k * kRecordFloats];
+      if (static_cast<int>(rec[REC_KIND]) != SPRITE_IMAGE) continue;
+      c_Image* image = imageOf(rec);
+      if (!image || !image->m_surface || image->m_surface->coverage.empty()) continue;
+      vx_graphics_SetAlpha(again ? vx_pell_PELL_Shown[k] : rec[REC_ALPHA]);
+      vx_graphics_SetColor(rec[REC_RED], rec[REC_GREEN], rec[REC_BLUE]);
+      drawImage(rec, image);
+      ++noted;
+    }
+    if (noted > 1)
+      device->LookAhead(false);
+    else
+      device->DropLookAhead();
+  }
   for (int k = 0; k < vx_pell_Bufferup; ++k) {
     float* rec = &vx_pell_PELL_Buffer[k * kRecordFloats];
     if (fresh) vx_pell_PELL_Shown[k] = rec[REC_ALPHA];
@@ -125,15 +157,9 @@ void vx_pell_RenderWorld() {
       vx_graphics_SetAlpha(rec[REC_ALPHA]);
       vx_graphics_SetColor(rec[REC_RED], rec[REC_GREEN], rec[REC_BLUE]);
       switch (static_cast<int>(rec[REC_KIND])) {
-        case SPRITE_IMAGE: {
-          // An empty slot (its file failed to load) is skipped.
-          const int slot = static_cast<int>(rec[REC_SLOT]);
-          c_Image* image = (slot >= 0 && slot < 150) ? vx_pell_PELL_Img[slot] : nullptr;
-          if (image)
-            vx_graphics_DrawImage2(image, rec[REC_X], rec[REC_Y], rec[REC_ROTATION], rec[REC_SCALE_X],
-                                   rec[REC_SCALE_Y], static_cast<int>(rec[REC_FRAME]));
+        case SPRITE_IMAGE:
+          if (c_Image* image = imageOf(rec)) drawImage(rec, image);
           break;
-        }
         case SPRITE_RECT:
           vx_graphics_context->p_Validate();
           vx_graphics_renderDevice->DrawRect(rec[REC_X], rec[REC_Y], rec[REC_W], rec[REC_H]);
@@ -150,6 +176,7 @@ void vx_pell_RenderWorld() {
     // Drawn visibly once: a second replay of the same list shows nothing.
     rec[REC_ALPHA] = 0;
   }
+  if (device) device->DropLookAhead();
   vx_pell_BufferShown = true;
 
   vx_pell_ResetDraw();

@@ -1,8 +1,10 @@
 // The renderer's shortcuts must not change a pixel: a large frame drawn
-// inside the scissor of its shown part (its solid middle without blending),
-// opaque batches without blending, and a full-window opaque rectangle as a
-// clear. Each case is drawn with the shortcut and again with it taken away,
-// over the same busy background, and the two frames must be equal.
+// inside the scissor of its shown part (its solid middle without blending;
+// upright, block by block, and leaving out what a later opaque frame of the
+// list covers), opaque batches without blending, and a full-window opaque
+// rectangle as a clear. Each case is drawn with the shortcut and again with
+// it taken away, over the same busy background, and the two frames must be
+// equal.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -146,4 +148,156 @@ TEST(Shortcuts, OnlyAnOpaqueWindowRectangleBecomesAClear) {
   win.gfx->DrawRect(1, 0, kW, kH);
   win.End();
   EXPECT_EQ(win.gfx->lastStats.clears, 0);
+}
+
+namespace {
+
+// A 512 x 256 sheet of two frames. 0: opaque but for a clear band down its
+// left side. 1: a night skyline, opaque towers of uneven height with
+// translucent windows, under translucent stars on clear sky; its shown box
+// holds many clear blocks, and no one box holds all its opaque ones.
+std::vector<unsigned char> SkylineSheet() {
+  std::vector<unsigned char> p(512 * 256 * 4, 0);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 512; ++x) {
+      unsigned char* q = &p[(static_cast<size_t>(y) * 512 + x) * 4];
+      const int fx = x % 256;
+      int a = 0;
+      if (x < 256) {
+        a = fx >= 40 ? 255 : 0;
+      } else {
+        const int column = fx / 24, top = 256 - (60 + column * 47 % 90);
+        if (y >= top) a = (fx % 24 > 8 && fx % 24 < 13 && y % 20 < 5) ? 140 : 255;
+        for (int i = 0; i < 14; ++i)
+          if (fx >= i * 37 % 240 && fx < i * 37 % 240 + 6 && y >= i * 53 % 110 && y < i * 53 % 110 + 6) a = 150;
+      }
+      q[0] = static_cast<unsigned char>(x * 3 + y);
+      q[1] = static_cast<unsigned char>(y * 7);
+      q[2] = static_cast<unsigned char>(x ^ (y * 2));
+      q[3] = static_cast<unsigned char>(a);
+    }
+  return p;
+}
+
+struct SheetDraw {
+  int frame;
+  float a, d, tx, ty;  // an upright matrix
+  float alpha;
+};
+
+void DrawFrame(GlWindow& win, gxtkSurface* s, const SheetDraw& f) {
+  win.gfx->SetMatrix(f.a, 0, 0, f.d, f.tx, f.ty);
+  win.gfx->SetColor(255, 255, 255);
+  win.gfx->SetAlpha(f.alpha);
+  win.gfx->DrawSurface2(s, 0, 0, f.frame * 256, 0, 256, 256);
+}
+
+}  // namespace
+
+// An upright frame is drawn block by block: the clear blocks inside its
+// shown box are left out and its opaque ones drawn without blending, at any
+// scale, mirrored, in a scissor, translucent or added.
+TEST(Shortcuts, UprightFramesLeaveOutTheirClearBlocksAndDrawTheSamePixels) {
+  GlWindow win(kW, kH);
+  ASSERT_TRUE(win.ok());
+  ScratchDir dir;
+  dir.Write("skyline.png", EncodePng(512, 256, 4, SkylineSheet()));
+  std::unique_ptr<gxtkSurface> s(win.gfx->LoadSurface(String(dir.File("skyline.png").c_str())));
+  ASSERT_NE(s, nullptr);
+  ASSERT_FALSE(s->coverage.empty());
+  const std::vector<unsigned char> coverage = s->coverage;
+
+  struct {
+    const char* what;
+    SheetDraw draw;
+    int blend;
+    bool scissor;
+    bool split;  // in more than one draw: tiles of the window hold only clear blocks
+  } const cases[] = {
+      {"skyline, scaled at a fraction of a pixel", {1, 1.69f, 1.69f, -13.3f, -17.7f, 1}, 0, false, true},
+      {"skyline, twice, at whole pixels", {1, 2, 2, -16, -24, 1}, 0, false, true},
+      {"skyline, mirrored", {1, -1.3f, 1.3f, 300, -10, 1}, 0, false, false},
+      {"skyline, upside down", {1, 1.2f, -1.2f, -5, 300, 1}, 0, false, false},
+      {"skyline, translucent", {1, 1.5f, 1.5f, -30, -60, 0.6f}, 0, false, false},
+      {"skyline, added", {1, 1.5f, 1.5f, -30, -60, 1}, 1, false, false},
+      {"skyline, in a scissor", {1, 1.69f, 1.69f, -13.3f, -17.7f, 1}, 0, true, true},
+      {"banded card", {0, 1.4f, 1.4f, -20.5f, -30.25f, 1}, 0, false, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> frames[2];
+    int draws[2] = {0, 0};
+    for (int shortcut = 0; shortcut < 2; ++shortcut) {
+      s->coverage = shortcut ? coverage : std::vector<unsigned char>();
+      s->frameCovers.clear();
+      win.Begin();
+      Background(win);
+      if (c.scissor) win.gfx->SetScissor(37, 21, 200, 150);
+      win.gfx->SetBlend(c.blend);
+      DrawFrame(win, s.get(), c.draw);
+      win.gfx->SetScissor(0, 0, kW, kH);
+      win.gfx->SetMatrix(1, 0, 0, 1, 0, 0);
+      win.gfx->SetBlend(0);
+      win.gfx->SetAlpha(1);
+      win.gfx->DrawRect(5, 5, 10, 10);  // what comes after must not be scissored
+      win.End();
+      frames[shortcut] = Frame(win);
+      draws[shortcut] = win.gfx->lastStats.drawCalls;
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << c.what;
+    if (c.split) {
+      EXPECT_GT(draws[1], draws[0]) << c.what << ": drawn whole";
+    }
+  }
+}
+
+// With the look-ahead, a frame leaves out the tiles a later frame of the
+// list will cover with opaque pixels, and the finished frame is the same;
+// when the list drawn is not the one noted, nothing is left out.
+TEST(Shortcuts, AFrameLeavesOutWhatALaterOpaqueFrameCovers) {
+  GlWindow win(kW, kH);
+  ASSERT_TRUE(win.ok());
+  ScratchDir dir;
+  dir.Write("skyline.png", EncodePng(512, 256, 4, SkylineSheet()));
+  std::unique_ptr<gxtkSurface> s(win.gfx->LoadSurface(String(dir.File("skyline.png").c_str())));
+  ASSERT_NE(s, nullptr);
+
+  // The card over the skyline, clear on its left. The skyline's lower edge
+  // lies half a pixel below the card's, in the same row of pixels: that
+  // row's centres are inside the skyline and outside the card.
+  const SheetDraw skyline = {1, 1.25f, 1.25f, 0.5f, -94.25f, 1};
+  const SheetDraw card = {0, 1.25f, 1.25f, 0.5f, -94.75f, 1};
+  // Well inside the card's opaque part, where the skyline's towers stand.
+  const int px = 200, py = 170;
+
+  auto draw = [&](const SheetDraw& first, bool lookAhead, const SheetDraw& noted, std::vector<int>* between) {
+    win.Begin();
+    win.gfx->SetMatrix(1, 0, 0, 1, 0, 0);
+    Background(win);
+    const std::vector<int> background = Frame(win);
+    if (lookAhead) {
+      win.gfx->LookAhead(true);
+      DrawFrame(win, s.get(), noted);
+      DrawFrame(win, s.get(), card);
+      win.gfx->LookAhead(false);
+    }
+    DrawFrame(win, s.get(), first);
+    *between = Frame(win);
+    const bool leftOut = (*between)[py * kW + px] == background[py * kW + px];
+    DrawFrame(win, s.get(), card);
+    win.gfx->DropLookAhead();
+    win.End();
+    return leftOut;
+  };
+  std::vector<int> between;
+  EXPECT_FALSE(draw(skyline, false, skyline, &between)) << "the skyline does not reach the probe";
+  const std::vector<int> plain = Frame(win);
+  EXPECT_TRUE(draw(skyline, true, skyline, &between)) << "the look-ahead left nothing out";
+  EXPECT_TRUE(Frame(win) == plain);
+  // The skyline drawn is not the one noted: all of it is drawn.
+  SheetDraw dimmer = skyline;
+  dimmer.alpha = 0.5f;
+  EXPECT_FALSE(draw(dimmer, false, dimmer, &between));
+  const std::vector<int> dim = Frame(win);
+  EXPECT_FALSE(draw(dimmer, true, skyline, &between));
+  EXPECT_TRUE(Frame(win) == dim);
 }
