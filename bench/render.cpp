@@ -1,8 +1,9 @@
 // The replay of 5 000 sprite records through the game's renderer into Mesa,
 // beside the same sprites through SDL2's renderer (batching on, OpenGL
-// driver) and through a naive loop with one glBegin per quad. The SDL2 and
-// naive code are benchmark peers, the only code outside src/graphics that
-// talks to OpenGL. Ratios of the three are printed after the runs.
+// driver), through a naive loop with one glBegin per quad, and as vertex
+// arrays prepared before the runs (what Mesa alone costs). The peers are
+// the only code outside src/graphics that talks to OpenGL. Ratios of all
+// four are printed after the runs.
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 #include <SDL.h>
@@ -203,6 +204,70 @@ void BM_Replay_NaiveGlBegin(benchmark::State& state) {
   state.counters["draw_calls"] = kSprites;
 }
 
+// [SECTION] Prepared arrays
+
+// The floor under any renderer on this driver: the same quads with their
+// vertices worked out once, before the runs, and each frame only handed to
+// OpenGL as the game's renderer hands them (client arrays, one indexed draw
+// per sheet run). What this costs is Mesa's own work on the triangles.
+void BM_Replay_PreparedArrays(benchmark::State& state) {
+  Stage& stage = Stage::Get();
+  glfwMakeContextCurrent(stage.host->Window());
+  std::vector<gxtkVertex> vertices;
+  std::vector<uint16_t> indices;
+  for (const Sprite& s : stage.sprites) {
+    c_Image* image = stage.Image(s.slot);
+    gxtkSurface* surface = image->m_surface;
+    surface->Bind();  // its texel scales are known once its texture exists
+    const c_Frame& f = image->m_frames[static_cast<size_t>(s.frame % image->p_Frames())];
+    const float w = static_cast<float>(image->m_width), h = static_cast<float>(image->m_height);
+    const float rad = s.rotation * 0.0174532924f, cs = std::cos(rad), sn = std::sin(rad);
+    const float a = cs * s.sx, b = -sn * s.sx, c = sn * s.sy, d = cs * s.sy;
+    const float tx = s.x - (a * image->m_handleX + c * image->m_handleY);
+    const float ty = s.y - (b * image->m_handleX + d * image->m_handleY);
+    const float u0 = f.m_x * surface->texelScaleU, v0 = f.m_y * surface->texelScaleV;
+    const float u1 = (f.m_x + w) * surface->texelScaleU, v1 = (f.m_y + h) * surface->texelScaleV;
+    const uint32_t colour = static_cast<uint32_t>(s.r * s.alpha) | static_cast<uint32_t>(s.g * s.alpha) << 8 |
+                            static_cast<uint32_t>(s.b * s.alpha) << 16 | static_cast<uint32_t>(s.alpha * 255) << 24;
+    const uint16_t first = static_cast<uint16_t>(vertices.size() % (kRun * 4));
+    vertices.push_back({tx, ty, u0, v0, colour});
+    vertices.push_back({a * w + tx, b * w + ty, u1, v0, colour});
+    vertices.push_back({a * w + c * h + tx, b * w + d * h + ty, u1, v1, colour});
+    vertices.push_back({c * h + tx, d * h + ty, u0, v1, colour});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(first + i));
+  }
+  const long faults = Faults();
+  for (auto _ : state) {
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, kHeight, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    for (int run = 0; run * kRun < kSprites; ++run) {
+      stage.Image(stage.sprites[static_cast<size_t>(run * kRun)].slot)->m_surface->Bind();
+      const gxtkVertex* v = &vertices[static_cast<size_t>(run * kRun * 4)];
+      glVertexPointer(2, GL_FLOAT, sizeof(gxtkVertex), &v->x);
+      glTexCoordPointer(2, GL_FLOAT, sizeof(gxtkVertex), &v->u);
+      glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(gxtkVertex), &v->colour);
+      glDrawElements(GL_TRIANGLES, kRun * 6, GL_UNSIGNED_SHORT, &indices[static_cast<size_t>(run * kRun * 6)]);
+    }
+    glDisable(GL_TEXTURE_2D);
+    glFinish();
+  }
+  FrameCounters(state, faults);
+  state.counters["draw_calls"] = kSprites / kRun;
+}
+
 // [SECTION] SDL2
 
 // Its own hidden window and OpenGL context, made after the others are done
@@ -308,7 +373,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (game == figures.end() || game->second.cpu <= 0) return;
     std::printf("\nReplay of %d sprites per frame (ms; CPU = the main thread's time):\n", kSprites);
     std::printf("  %-22s %10s %10s %14s %12s\n", "", "CPU/frame", "wall/frame", "CPU/sprite ns", "CPU ratio");
-    for (const char* name : {"BM_Replay_GameRenderer", "BM_Replay_Sdl2", "BM_Replay_NaiveGlBegin"}) {
+    for (const char* name :
+         {"BM_Replay_GameRenderer", "BM_Replay_Sdl2", "BM_Replay_NaiveGlBegin", "BM_Replay_PreparedArrays"}) {
       const auto f = figures.find(name);
       if (f == figures.end()) continue;
       // The console unit of these runs is milliseconds.
@@ -322,6 +388,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 BENCHMARK(BM_Replay_GameRenderer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Replay_NaiveGlBegin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Replay_PreparedArrays)->Unit(benchmark::kMillisecond);
 // Last: it takes the OpenGL context over from the game's window.
 BENCHMARK(BM_Replay_Sdl2)->Unit(benchmark::kMillisecond);
 
