@@ -148,6 +148,46 @@ void BM_Replay_GameRenderer(benchmark::State& state) {
 
 // [SECTION] Naive loop
 
+// What the OpenGL peers share: a frame begun as the renderer begins it, and
+// a sprite's quad transformed on the CPU as the renderer does it.
+void BeginPeerFrame() {
+  glViewport(0, 0, kWidth, kHeight);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, kWidth, kHeight, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_TEXTURE_2D);
+}
+
+// Corners in drawing order (top-left, top-right, bottom-right, bottom-left)
+// with their texture coordinates, and the premultiplied colour.
+void SpriteQuad(const Stage& stage, const Sprite& s, gxtkVertex quad[4]) {
+  c_Image* image = stage.Image(s.slot);
+  const gxtkSurface* surface = image->m_surface;
+  const c_Frame& f = image->m_frames[static_cast<size_t>(s.frame % image->p_Frames())];
+  const float w = static_cast<float>(image->m_width), h = static_cast<float>(image->m_height);
+  const float rad = s.rotation * 0.0174532924f, cs = std::cos(rad), sn = std::sin(rad);
+  const float a = cs * s.sx, b = -sn * s.sx, c = sn * s.sy, d = cs * s.sy;
+  const float tx = s.x - (a * image->m_handleX + c * image->m_handleY);
+  const float ty = s.y - (b * image->m_handleX + d * image->m_handleY);
+  const float u0 = f.m_x * surface->texelScaleU, v0 = f.m_y * surface->texelScaleV;
+  const float u1 = (f.m_x + w) * surface->texelScaleU, v1 = (f.m_y + h) * surface->texelScaleV;
+  const uint32_t colour = static_cast<uint32_t>(static_cast<GLubyte>(s.r * s.alpha)) |
+                          static_cast<uint32_t>(static_cast<GLubyte>(s.g * s.alpha)) << 8 |
+                          static_cast<uint32_t>(static_cast<GLubyte>(s.b * s.alpha)) << 16 |
+                          static_cast<uint32_t>(static_cast<GLubyte>(s.alpha * 255)) << 24;
+  quad[0] = {tx, ty, u0, v0, colour};
+  quad[1] = {a * w + tx, b * w + ty, u1, v0, colour};
+  quad[2] = {a * w + c * h + tx, b * w + d * h + ty, u1, v1, colour};
+  quad[3] = {c * h + tx, d * h + ty, u0, v1, colour};
+}
+
 // The same sprites with the transform done on the CPU as the renderer does,
 // but each quad in a glBegin/glEnd pair of its own; the texture is bound
 // only when it changes, so the difference is the submission alone.
@@ -156,45 +196,22 @@ void BM_Replay_NaiveGlBegin(benchmark::State& state) {
   glfwMakeContextCurrent(stage.host->Window());
   const long faults = Faults();
   for (auto _ : state) {
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, kHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_TEXTURE_2D);
+    BeginPeerFrame();
     int bound = -1;
     for (const Sprite& s : stage.sprites) {
-      c_Image* image = stage.Image(s.slot);
-      gxtkSurface* surface = image->m_surface;
       if (bound != s.slot) {
-        surface->Bind();
+        stage.Image(s.slot)->m_surface->Bind();
         bound = s.slot;
       }
-      const c_Frame& f = image->m_frames[static_cast<size_t>(s.frame % image->p_Frames())];
-      const float w = static_cast<float>(image->m_width), h = static_cast<float>(image->m_height);
-      const float rad = s.rotation * 0.0174532924f, cs = std::cos(rad), sn = std::sin(rad);
-      const float a = cs * s.sx, b = -sn * s.sx, c = sn * s.sy, d = cs * s.sy;
-      const float tx = s.x - (a * image->m_handleX + c * image->m_handleY);
-      const float ty = s.y - (b * image->m_handleX + d * image->m_handleY);
-      const float u0 = f.m_x * surface->texelScaleU, v0 = f.m_y * surface->texelScaleV;
-      const float u1 = (f.m_x + w) * surface->texelScaleU, v1 = (f.m_y + h) * surface->texelScaleV;
-      glColor4ub(static_cast<GLubyte>(s.r * s.alpha), static_cast<GLubyte>(s.g * s.alpha),
-                 static_cast<GLubyte>(s.b * s.alpha), static_cast<GLubyte>(s.alpha * 255));
+      gxtkVertex q[4];
+      SpriteQuad(stage, s, q);
+      const unsigned char* rgba = reinterpret_cast<const unsigned char*>(&q[0].colour);
+      glColor4ub(rgba[0], rgba[1], rgba[2], rgba[3]);
       glBegin(GL_QUADS);
-      glTexCoord2f(u0, v0);
-      glVertex2f(tx, ty);
-      glTexCoord2f(u1, v0);
-      glVertex2f(a * w + tx, b * w + ty);
-      glTexCoord2f(u1, v1);
-      glVertex2f(a * w + c * h + tx, b * w + d * h + ty);
-      glTexCoord2f(u0, v1);
-      glVertex2f(c * h + tx, d * h + ty);
+      for (const gxtkVertex& v : q) {
+        glTexCoord2f(v.u, v.v);
+        glVertex2f(v.x, v.y);
+      }
       glEnd();
     }
     glDisable(GL_TEXTURE_2D);
@@ -216,40 +233,15 @@ void BM_Replay_PreparedArrays(benchmark::State& state) {
   std::vector<gxtkVertex> vertices;
   std::vector<uint16_t> indices;
   for (const Sprite& s : stage.sprites) {
-    c_Image* image = stage.Image(s.slot);
-    gxtkSurface* surface = image->m_surface;
-    surface->Bind();  // its texel scales are known once its texture exists
-    const c_Frame& f = image->m_frames[static_cast<size_t>(s.frame % image->p_Frames())];
-    const float w = static_cast<float>(image->m_width), h = static_cast<float>(image->m_height);
-    const float rad = s.rotation * 0.0174532924f, cs = std::cos(rad), sn = std::sin(rad);
-    const float a = cs * s.sx, b = -sn * s.sx, c = sn * s.sy, d = cs * s.sy;
-    const float tx = s.x - (a * image->m_handleX + c * image->m_handleY);
-    const float ty = s.y - (b * image->m_handleX + d * image->m_handleY);
-    const float u0 = f.m_x * surface->texelScaleU, v0 = f.m_y * surface->texelScaleV;
-    const float u1 = (f.m_x + w) * surface->texelScaleU, v1 = (f.m_y + h) * surface->texelScaleV;
-    const uint32_t colour = static_cast<uint32_t>(s.r * s.alpha) | static_cast<uint32_t>(s.g * s.alpha) << 8 |
-                            static_cast<uint32_t>(s.b * s.alpha) << 16 | static_cast<uint32_t>(s.alpha * 255) << 24;
+    stage.Image(s.slot)->m_surface->Bind();  // its texel scales are known once its texture exists
     const uint16_t first = static_cast<uint16_t>(vertices.size() % (kRun * 4));
-    vertices.push_back({tx, ty, u0, v0, colour});
-    vertices.push_back({a * w + tx, b * w + ty, u1, v0, colour});
-    vertices.push_back({a * w + c * h + tx, b * w + d * h + ty, u1, v1, colour});
-    vertices.push_back({c * h + tx, d * h + ty, u0, v1, colour});
+    vertices.resize(vertices.size() + 4);
+    SpriteQuad(stage, s, &vertices[vertices.size() - 4]);
     for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(first + i));
   }
   const long faults = Faults();
   for (auto _ : state) {
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, kHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_TEXTURE_2D);
+    BeginPeerFrame();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);

@@ -1,6 +1,6 @@
 // The renderer's shortcuts must not change a pixel: a large frame drawn
 // inside the scissor of its shown part (its solid middle without blending;
-// upright, block by block, and leaving out what a later opaque frame of the
+// upright, tile by tile, and leaving out what a later opaque frame of the
 // list covers), opaque batches without blending, and a full-window opaque
 // rectangle as a clear. Each case is drawn with the shortcut and again with
 // it taken away, over the same busy background, and the two frames must be
@@ -48,6 +48,13 @@ std::vector<int> Frame(GlWindow& win) {
   return px;
 }
 
+// A sheet written to a file and loaded as the game loads one.
+std::unique_ptr<gxtkSurface> LoadSheet(GlWindow& win, ScratchDir& dir, const char* name, int w, int h,
+                                       const std::vector<unsigned char>& pixels) {
+  dir.Write(name, EncodePng(w, h, 4, pixels));
+  return std::unique_ptr<gxtkSurface>(win.gfx->LoadSurface(String(dir.File(name).c_str())));
+}
+
 // A background no flat colour could stand in for.
 void Background(GlWindow& win) {
   for (int i = 0; i < 12; ++i) {
@@ -55,6 +62,35 @@ void Background(GlWindow& win) {
     win.gfx->SetAlpha(1);
     win.gfx->DrawRect(static_cast<float>(i * 27), 0, 27, kH);
   }
+}
+
+// A frame drawn by `draw` over the background, then a small rectangle that
+// must not be scissored; twice, without the sheet's coverage (so without
+// the shortcuts) and with it. [0] is without.
+struct Drawn {
+  std::vector<int> frames[2];
+  int draws[2] = {0, 0};
+};
+
+template <typename Draw>
+Drawn WithAndWithoutCover(GlWindow& win, gxtkSurface* s, const std::vector<unsigned char>& coverage, Draw draw) {
+  Drawn out;
+  for (int shortcut = 0; shortcut < 2; ++shortcut) {
+    s->coverage = shortcut ? coverage : std::vector<unsigned char>();
+    s->frameCovers.clear();
+    win.Begin();
+    Background(win);
+    draw();
+    win.gfx->SetScissor(0, 0, kW, kH);
+    win.gfx->SetMatrix(1, 0, 0, 1, 0, 0);
+    win.gfx->SetBlend(0);
+    win.gfx->SetAlpha(1);
+    win.gfx->DrawRect(5, 5, 10, 10);
+    win.End();
+    out.frames[shortcut] = Frame(win);
+    out.draws[shortcut] = win.gfx->lastStats.drawCalls;
+  }
+  return out;
 }
 
 struct Case {
@@ -72,8 +108,7 @@ TEST(Shortcuts, LargeFramesDrawTheSamePixelsInsideTheirCover) {
   GlWindow win(kW, kH);
   ASSERT_TRUE(win.ok());
   ScratchDir dir;
-  dir.Write("sheet.png", EncodePng(512, 512, 4, Sheet()));
-  std::unique_ptr<gxtkSurface> s(win.gfx->LoadSurface(String(dir.File("sheet.png").c_str())));
+  std::unique_ptr<gxtkSurface> s = LoadSheet(win, dir, "sheet.png", 512, 512, Sheet());
   ASSERT_NE(s, nullptr);
   ASSERT_FALSE(s->coverage.empty());
   const std::vector<unsigned char> coverage = s->coverage;
@@ -91,29 +126,16 @@ TEST(Shortcuts, LargeFramesDrawTheSamePixelsInsideTheirCover) {
       {"solid frame over the whole window", 3, 1.3f, 0, 0, 1.3f, -10, -10, 1, 0, 0},
   };
   for (const Case& c : cases) {
-    std::vector<int> frames[2];
-    int draws[2] = {0, 0};
-    for (int shortcut = 0; shortcut < 2; ++shortcut) {
-      s->coverage = shortcut ? coverage : std::vector<unsigned char>();
-      s->frameCovers.clear();
-      win.Begin();
-      Background(win);
+    const Drawn d = WithAndWithoutCover(win, s.get(), coverage, [&] {
       win.gfx->SetBlend(c.blend);
       win.gfx->SetMatrix(c.a, c.b, c.c, c.d, c.tx, c.ty);
       win.gfx->SetColor(230, 200, 255);
       win.gfx->SetAlpha(c.alpha);
       win.gfx->DrawSurface2(s.get(), 0, 0, (c.frame % 2) * 256, (c.frame / 2) * 256, 256, 256);
-      win.gfx->SetMatrix(1, 0, 0, 1, 0, 0);
-      win.gfx->SetBlend(0);
-      win.gfx->SetAlpha(1);
-      win.gfx->DrawRect(5, 5, 10, 10);  // what comes after must not be scissored
-      win.End();
-      frames[shortcut] = Frame(win);
-      draws[shortcut] = win.gfx->lastStats.drawCalls;
-    }
-    EXPECT_TRUE(frames[0] == frames[1]) << c.what;
-    EXPECT_EQ((draws[1] > draws[0]) - (draws[1] < draws[0]), c.draws) << c.what << ": " << draws[1] << " draw calls, "
-                                                                      << draws[0] << " without the shortcut";
+    });
+    EXPECT_TRUE(d.frames[0] == d.frames[1]) << c.what;
+    EXPECT_EQ((d.draws[1] > d.draws[0]) - (d.draws[1] < d.draws[0]), c.draws)
+        << c.what << ": " << d.draws[1] << " draw calls, " << d.draws[0] << " without the shortcut";
   }
 }
 
@@ -194,15 +216,14 @@ void DrawFrame(GlWindow& win, gxtkSurface* s, const SheetDraw& f) {
 
 }  // namespace
 
-// An upright frame is drawn block by block: the clear blocks inside its
-// shown box are left out and its opaque ones drawn without blending, at any
-// scale, mirrored, in a scissor, translucent or added.
+// An upright frame is drawn tile by tile of the window: tiles over clear
+// blocks of the sheet are left out and tiles over opaque ones drawn without
+// blending, at any scale, mirrored, in a scissor, translucent or added.
 TEST(Shortcuts, UprightFramesLeaveOutTheirClearBlocksAndDrawTheSamePixels) {
   GlWindow win(kW, kH);
   ASSERT_TRUE(win.ok());
   ScratchDir dir;
-  dir.Write("skyline.png", EncodePng(512, 256, 4, SkylineSheet()));
-  std::unique_ptr<gxtkSurface> s(win.gfx->LoadSurface(String(dir.File("skyline.png").c_str())));
+  std::unique_ptr<gxtkSurface> s = LoadSheet(win, dir, "skyline.png", 512, 256, SkylineSheet());
   ASSERT_NE(s, nullptr);
   ASSERT_FALSE(s->coverage.empty());
   const std::vector<unsigned char> coverage = s->coverage;
@@ -224,28 +245,14 @@ TEST(Shortcuts, UprightFramesLeaveOutTheirClearBlocksAndDrawTheSamePixels) {
       {"banded card", {0, 1.4f, 1.4f, -20.5f, -30.25f, 1}, 0, false, true},
   };
   for (const auto& c : cases) {
-    std::vector<int> frames[2];
-    int draws[2] = {0, 0};
-    for (int shortcut = 0; shortcut < 2; ++shortcut) {
-      s->coverage = shortcut ? coverage : std::vector<unsigned char>();
-      s->frameCovers.clear();
-      win.Begin();
-      Background(win);
+    const Drawn d = WithAndWithoutCover(win, s.get(), coverage, [&] {
       if (c.scissor) win.gfx->SetScissor(37, 21, 200, 150);
       win.gfx->SetBlend(c.blend);
       DrawFrame(win, s.get(), c.draw);
-      win.gfx->SetScissor(0, 0, kW, kH);
-      win.gfx->SetMatrix(1, 0, 0, 1, 0, 0);
-      win.gfx->SetBlend(0);
-      win.gfx->SetAlpha(1);
-      win.gfx->DrawRect(5, 5, 10, 10);  // what comes after must not be scissored
-      win.End();
-      frames[shortcut] = Frame(win);
-      draws[shortcut] = win.gfx->lastStats.drawCalls;
-    }
-    EXPECT_TRUE(frames[0] == frames[1]) << c.what;
+    });
+    EXPECT_TRUE(d.frames[0] == d.frames[1]) << c.what;
     if (c.split) {
-      EXPECT_GT(draws[1], draws[0]) << c.what << ": drawn whole";
+      EXPECT_GT(d.draws[1], d.draws[0]) << c.what << ": drawn whole";
     }
   }
 }
@@ -257,8 +264,7 @@ TEST(Shortcuts, AFrameLeavesOutWhatALaterOpaqueFrameCovers) {
   GlWindow win(kW, kH);
   ASSERT_TRUE(win.ok());
   ScratchDir dir;
-  dir.Write("skyline.png", EncodePng(512, 256, 4, SkylineSheet()));
-  std::unique_ptr<gxtkSurface> s(win.gfx->LoadSurface(String(dir.File("skyline.png").c_str())));
+  std::unique_ptr<gxtkSurface> s = LoadSheet(win, dir, "skyline.png", 512, 256, SkylineSheet());
   ASSERT_NE(s, nullptr);
 
   // The card over the skyline, clear on its left. The skyline's lower edge
