@@ -135,6 +135,9 @@ void BM_Replay_GameRenderer(benchmark::State& state) {
   for (auto _ : state) {
     std::copy(stage.records.begin(), stage.records.end(), vx_pell_PELL_Buffer.begin());
     vx_pell_Bufferup = kSprites;
+    // The same list every time: without this the frames after the second
+    // would be seen to be the one before and not drawn.
+    vx_pell_DrawnValid = false;
     stage.renderer->BeginRender();
     vx_graphics_BeginRender();
     vx_pell_RenderWorld();

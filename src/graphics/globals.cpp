@@ -6,6 +6,7 @@ gxtkGraphics* vx_graphics_renderDevice = nullptr;
 c_GraphicsContext* vx_graphics_context = nullptr;
 std::map<std::u16string, gxtkSurface*> vx_graphics_surfaces;
 int c_Image::m_DefaultFlags = 0;
+unsigned vx_graphics_changes = 0;
 
 void vx_graphics_InitGlobals() {
   vx_graphics_device = nullptr;

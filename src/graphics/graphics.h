@@ -135,6 +135,7 @@ class gxtkGraphics {
   int scissorBox[4] = {0, 0, 0, 0};  // x, y, w, h as OpenGL was last given them
   gxtkRenderStats stats;            // of the frame being drawn, since BeginRender
   gxtkRenderStats lastStats;        // of the last finished frame, set by EndRender
+  bool drewSinceBegin = false;      // a clear or a batch reached the window since BeginRender
 
   gxtkGraphics();
   virtual ~gxtkGraphics() = default;
@@ -143,6 +144,17 @@ class gxtkGraphics {
   virtual int Height() { return height; }
   virtual int BeginRender();
   virtual void EndRender();
+  // Nothing has gone into the window since BeginRender, nor waits to.
+  bool Untouched() const { return !drewSinceBegin && batchCount == 0; }
+  // Whether buffer swaps leave the frame they showed in the back buffer.
+  // Nothing promises it (the swap method of the configuration GLFW picks
+  // is undefined; Mesa's software driver copies), so it is watched:
+  // RememberFrame reads a few rows of a frame just drawn, FrameKept reads
+  // them again at a later render of the same window, before anything is
+  // drawn, and says whether they are still there. A single mismatch and it
+  // says no for good.
+  void RememberFrame();
+  bool FrameKept();
   virtual void DiscardGraphics() {}
 
   virtual gxtkSurface* LoadSurface(const String& path);
@@ -231,6 +243,10 @@ class gxtkGraphics {
   enum { kNotesOff, kNoting, kNotesOn } notesState_ = kNotesOff;
   bool CoverByBlocks(const gxtkSurface* surface, float x, float y, int srcX, int srcY, int srcW, int srcH,
                      const long long clip[4], bool solidAllowed, const CoverNote* later, size_t laterCount);
+  std::vector<unsigned char> keptRows_, readRows_;  // RememberFrame's rows, and FrameKept's scratch
+  int keptWidth_ = 0, keptHeight_ = 0;
+  bool swapsLoseFrames_ = false;
+  void ReadSampleRows(std::vector<unsigned char>* out);
   void SetBlendEnabled(bool on);
   void UpdatePackedColour();
   void Put(gxtkVertex* v, float x, float y, float u, float tv);
@@ -350,5 +366,10 @@ extern c_GraphicsContext* vx_graphics_context;  // matrix, colour, blend, scisso
 // loaded into two slots is decoded and held once; a surface leaves it when
 // it is destroyed.
 extern std::map<std::u16string, gxtkSurface*> vx_graphics_surfaces;
+// Goes up with every change to how an existing image draws: a texture made
+// or written, a surface discarded, an image made, changed or destroyed. A
+// frame that replays the same records over the same count looks the same.
+// Main thread only; never reset.
+extern unsigned vx_graphics_changes;
 
 void vx_graphics_InitGlobals();

@@ -20,6 +20,7 @@ c_Frame FrameAt(int x, int y) {
 }  // namespace
 
 c_Image::~c_Image() {
+  ++vx_graphics_changes;
   if (!m_sourceImage && m_surface && --m_surface->refs <= 0) delete m_surface;
 }
 
@@ -65,6 +66,7 @@ c_Image* c_Image::p_Init2(gxtkSurface* surface, int x, int y, int frameWidth, in
 }
 
 void c_Image::p_ApplyFlags(int flags) {
+  ++vx_graphics_changes;
   // The whole-surface bit is the image's own finding, never the caller's.
   m_flags = flags & ~m_FlagWhole;
   if (m_flags & m_FlagPadX) {
@@ -86,6 +88,7 @@ void c_Image::p_ApplyFlags(int flags) {
 }
 
 void c_Image::p_SetHandle(float x, float y) {
+  ++vx_graphics_changes;
   m_handleX = x;
   m_handleY = y;
   m_flags &= ~m_FlagCentre;

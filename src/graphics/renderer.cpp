@@ -103,6 +103,7 @@ int gxtkGraphics::BeginRender() {
 
   batchCount = 0;
   stats = gxtkRenderStats();
+  drewSinceBegin = false;
   DropLookAhead();
   return 1;
 }
@@ -156,6 +157,7 @@ void gxtkGraphics::Flush() {
 
 // Draws what the batch holds, in the blend and scissor as set, and keeps it.
 void gxtkGraphics::DrawBatch() {
+  drewSinceBegin = true;
   if (batchSurface) {
     glEnable(GL_TEXTURE_2D);
     batchSurface->Bind();
@@ -205,6 +207,7 @@ void gxtkGraphics::Put(gxtkVertex* v, float x, float y, float u, float tv) {
 
 void gxtkGraphics::Cls(float r, float g, float b) {
   batchCount = 0;
+  drewSinceBegin = true;
   glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -291,6 +294,7 @@ bool gxtkGraphics::ClearsWindow(float x, float y, float w, float h) {
   glClearColor((p & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, ((p >> 16) & 255) / 255.0f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   ++stats.clears;
+  drewSinceBegin = true;
   return true;
 }
 
@@ -725,6 +729,33 @@ void gxtkGraphics::ReadPixels(std::vector<int>& pixels, int x, int y, int w, int
   for (int i = 0; i < h; ++i)
     std::memcpy(&pixels[offset + static_cast<long long>(i) * pitch], &rows[static_cast<size_t>(h - 1 - i) * w],
                 sizeof(int) * w);
+}
+
+// Three whole rows across the middle half of the window rather than a few
+// pixels, so that a buffer left with other content is caught.
+void gxtkGraphics::ReadSampleRows(std::vector<unsigned char>* out) {
+  Flush();
+  out->resize(static_cast<size_t>(width) * 4 * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  for (int i = 0; i < 3; ++i)
+    glReadPixels(0, height * (i + 1) / 4, width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                 out->data() + static_cast<size_t>(width) * 4 * i);
+}
+
+void gxtkGraphics::RememberFrame() {
+  if (swapsLoseFrames_ || width <= 0 || height <= 0) return;
+  ReadSampleRows(&keptRows_);
+  keptWidth_ = width;
+  keptHeight_ = height;
+}
+
+bool gxtkGraphics::FrameKept() {
+  if (swapsLoseFrames_ || keptRows_.empty() || width != keptWidth_ || height != keptHeight_) return false;
+  ReadSampleRows(&readRows_);
+  if (readRows_ == keptRows_) return true;
+  swapsLoseFrames_ = true;
+  keptRows_.clear();
+  return false;
 }
 
 void gxtkGraphics::WritePixels2(gxtkSurface* surface, const std::vector<int>& pixels, int x, int y, int w, int h,

@@ -91,6 +91,7 @@ gxtkSurface::~gxtkSurface() {
 }
 
 void gxtkSurface::Discard() {
+  ++vx_graphics_changes;
   if (TextureIsCurrent(this) && textureName != 0) {
     GLuint name = textureName;
     glDeleteTextures(1, &name);
@@ -112,6 +113,7 @@ void gxtkSurface::Bind() {
     glBindTexture(GL_TEXTURE_2D, textureName);
     return;
   }
+  ++vx_graphics_changes;
   // A context that shares nothing with the one the pixels were uploaded
   // in: the file has them.
   if (!pixels && !path.Empty()) Decode(path);
@@ -151,6 +153,7 @@ void gxtkSurface::Bind() {
 void gxtkSurface::SetSubData(int x, int y, int w, int h, const int* source, int pitch) {
   if (channels != 4 || !source) return;
   if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > width - w || y > height - h) return;
+  ++vx_graphics_changes;
   // Written to, the pixels are no longer the file's: they are read back
   // and kept from now on.
   if (!pixels && !path.Empty()) Decode(path);

@@ -66,6 +66,8 @@ void c_GameDelegate::RenderGame() {
   m_graphics->EndRender();
 }
 
+int vx_app_ScreenSeq() { return vx_app__game ? vx_app__game->ScreenSeq() : 0; }
+
 void c_GameDelegate::KeyEvent(int event, int data) {
   switch (event) {
     case EVENT_KEY_DOWN:

@@ -62,3 +62,5 @@ void vx_app_ValidateDeviceWindow(bool notify);
 c_DisplayMode* vx_app_DesktopMode();
 void vx_app_EnumDisplayModes();
 [[noreturn]] void vx_app_EndApp();
+// See VxGame::ScreenSeq; 0 without a host.
+int vx_app_ScreenSeq();

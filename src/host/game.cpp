@@ -80,6 +80,7 @@ void VxGame::MotionEvent(int event, int data, float x, float y, float z) {
 }
 
 void VxGame::DiscardGraphics() {
+  ++screenSeq;
   if (!started) return;
   VX_GUARDED(delegate->DiscardGraphics());
 }

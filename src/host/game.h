@@ -79,6 +79,10 @@ class VxGame {
   virtual int UpdateRate() { return updateRate; }
   virtual bool Started() { return started; }
   virtual bool Suspended() { return suspended; }
+  // Goes up whenever the window's back buffer may no longer hold the frame
+  // last drawn into it (a new or changed window, a new size, lost
+  // graphics), so a frame equal to that one must be drawn after all.
+  int ScreenSeq() const { return screenSeq; }
   virtual int Millisecs() { return 0; }
   virtual void GetDate(std::vector<int>& date);
   virtual int SaveState(const String& state);
@@ -142,6 +146,7 @@ class VxGame {
   int updateRate = 0;
   bool started = false;
   bool suspended = false;
+  int screenSeq = 0;
 };
 
 // Reads the next four bytes as a little-endian signed int; -1 when fewer

@@ -168,6 +168,7 @@ void VxGlfwGame::SetDeviceWindow(int width, int height, int flags) {
     windowFlags = flags;
     deviceWidth = width;
     deviceHeight = height;
+    ++screenSeq;
     // The software driver reads the drawable's size again only at a swap:
     // without one the next frame would be drawn into buffers of the old
     // size. Asking the size first waits until the display server has made
@@ -226,6 +227,7 @@ void VxGlfwGame::SetDeviceWindow(int width, int height, int flags) {
   // A context that shares the old one's objects keeps every texture: the
   // surfaces have nothing to rebuild.
   if (!shared) ++glfwGraphicsSeq;
+  ++screenSeq;
   windowFlags = flags;
   deviceWidth = width;
   deviceHeight = height;
@@ -279,6 +281,7 @@ void VxGlfwGame::OpenUrl(const String& url) { vxHostOpenUrl(url.ToNarrow()); }
 void VxGlfwGame::OnWindowSize(GLFWwindow*, int width, int height) {
   _glfwGame->deviceWidth = width;
   _glfwGame->deviceHeight = height;
+  ++_glfwGame->screenSeq;
 }
 
 // The window system's own close never ends the loop: it becomes the close

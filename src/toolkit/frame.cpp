@@ -6,9 +6,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "graphics/graphics.h"
 #include "host/app.h"
+#include "host/globals.h"
 #include "toolkit/draw.h"
 #include "toolkit/globals.h"
 #include "toolkit/text.h"
@@ -19,6 +21,21 @@ static_assert(LDBL_MANT_DIG == 64, "long double must be the 80-bit x87 type");
 
 namespace {
 constexpr int kHandOverAbove = 25;  // a list this short leaves the last one on screen
+// A still screen is drawn again this often all the same, so that a window
+// system that loses a window's pixels without saying so shows them again
+// within a second.
+constexpr int kStillRenders = 60;
+
+vx_FrameKey frameKey;  // the render's own, built each render; its storage is reused
+
+bool SameBits(const void* a, const void* b, size_t bytes) { return bytes == 0 || std::memcmp(a, b, bytes) == 0; }
+
+bool SameFrame(const vx_FrameKey& a, const vx_FrameKey& b) {
+  return SameBits(a.window, b.window, sizeof a.window) && a.changes == b.changes &&
+         SameBits(a.style, b.style, sizeof a.style) && a.records.size() == b.records.size() &&
+         SameBits(a.records.data(), b.records.data(), a.records.size() * sizeof(float)) &&
+         a.images == b.images;
+}
 }  // namespace
 
 void vx_pell_Buffer() {
@@ -78,23 +95,70 @@ void vx_pell_RenderWorld() {
   vx_pell_RealW = vx_pell_WRealW = W;
   vx_pell_RealH = vx_pell_WRealH = H;
 
+  // A suspended game runs no update and hands over no list, yet a window
+  // exposed meanwhile must still show the game: the list last seen is
+  // replayed as it was first drawn instead of as consumed.
+  const bool fresh = !vx_pell_BufferShown;
+  const bool again = !fresh && vx_app_Suspended();
+  // The image of a record; null for an empty slot (its file failed to load).
+  auto imageOf = [](const float* rec) -> c_Image* {
+    const int slot = static_cast<int>(rec[REC_SLOT]);
+    return (slot >= 0 && slot < 150) ? vx_pell_PELL_Img[slot] : nullptr;
+  };
+
   // A minimised (zero-sized) window keeps the previous virtual screen and
   // draws nothing; its records are still consumed.
   const bool visible = W > 0 && H > 0;
+  gxtkGraphics* device = vx_graphics_renderDevice;
+  const float* back = &vx_pell_PELL_DrawStyle[STYLE_BACK_RED];
+  const float clear[4] = {vx_pell_PELL_Paused == 1 ? 0 : back[0], vx_pell_PELL_Paused == 1 ? 0 : back[1],
+                          vx_pell_PELL_Paused == 1 ? 0 : back[2],
+                          vx_pell_PELL_Paused == 1 ? 1 : vx_pell_PELL_DrawStyle[STYLE_BACK_ALPHA]};
+
+  // On a software rasteriser the full-screen menu costs tens of
+  // milliseconds a frame, and a screen that stands still (the menu, an
+  // overlay, a suspended game) would pay that sixty times a second for the
+  // same pixels. A frame whose key is the last drawn one's is drawn a second
+  // time, so that a swap that exchanges two buffers finds the same picture
+  // in both; from then on it is not drawn while the back buffer is seen to
+  // hold it, and the swap shows it again. Only an opaque clear makes a
+  // frame independent of the one before it, and only a render that has put
+  // nothing into the window yet may leave it as it is.
+  const bool keyed = visible && device && device->Untouched() && clear[3] >= 1;
+  bool same = false, still = false;
+  if (keyed) {
+    vx_FrameKey& key = frameKey;
+    key.window[0] = W;
+    key.window[1] = H;
+    key.window[2] = vx_app_ScreenSeq();
+    key.window[3] = glfwGraphicsSeq;
+    key.style[0] = clear[0];
+    key.style[1] = clear[1];
+    key.style[2] = clear[2];
+    key.style[3] = clear[3];
+    key.style[4] = static_cast<float>(vx_pell_PELL_Set[SET_BORDER]);
+    const size_t floats = static_cast<size_t>(vx_pell_Bufferup) * kRecordFloats;
+    key.records.assign(vx_pell_PELL_Buffer.begin(), vx_pell_PELL_Buffer.begin() + static_cast<std::ptrdiff_t>(floats));
+    key.images.resize(static_cast<size_t>(vx_pell_Bufferup));
+    for (int k = 0; k < vx_pell_Bufferup; ++k) {
+      float* rec = &key.records[static_cast<size_t>(k) * kRecordFloats];
+      if (again) rec[REC_ALPHA] = vx_pell_PELL_Shown[k];
+      key.images[static_cast<size_t>(k)] = static_cast<int>(rec[REC_KIND]) == SPRITE_IMAGE ? imageOf(rec) : nullptr;
+    }
+    key.changes = vx_graphics_changes;
+    same = vx_pell_DrawnValid && SameFrame(key, vx_pell_DrawnKey);
+    still = same && vx_pell_DrawnTwice && vx_pell_StillRenders < kStillRenders && device->FrameKept();
+  }
+  const bool drawing = visible && !still;
+
   long double aspect = 0;
   if (visible) {
     const long double scale = vx_pell_FitScreen(W, H);
     aspect = static_cast<long double>(H) / W;
 
-    if (vx_pell_PELL_Paused == 1) {
-      vx_graphics_SetColor(0, 0, 0);
-      vx_graphics_SetAlpha(1);
-    } else {
-      const float* back = &vx_pell_PELL_DrawStyle[STYLE_BACK_RED];
-      vx_graphics_SetColor(back[0], back[1], back[2]);
-      vx_graphics_SetAlpha(vx_pell_PELL_DrawStyle[STYLE_BACK_ALPHA]);
-    }
-    vx_graphics_DrawRect(-128, -128, static_cast<float>(W + 256), static_cast<float>(H + 256));
+    vx_graphics_SetColor(clear[0], clear[1], clear[2]);
+    vx_graphics_SetAlpha(clear[3]);
+    if (drawing) vx_graphics_DrawRect(-128, -128, static_cast<float>(W + 256), static_cast<float>(H + 256));
 
     // The overscan border is forced to 0 on load, so s is normally the scale.
     const long double o = vx_pell_PELL_Set[SET_BORDER];
@@ -112,16 +176,6 @@ void vx_pell_RenderWorld() {
     vx_graphics_SetBlend(0);
   }
 
-  // A suspended game runs no update and hands over no list, yet a window
-  // exposed meanwhile must still show the game: the list last seen is
-  // replayed as it was first drawn instead of as consumed.
-  const bool fresh = !vx_pell_BufferShown;
-  const bool again = !fresh && vx_app_Suspended();
-  // The image of a record; null for an empty slot (its file failed to load).
-  auto imageOf = [](const float* rec) -> c_Image* {
-    const int slot = static_cast<int>(rec[REC_SLOT]);
-    return (slot >= 0 && slot < 150) ? vx_pell_PELL_Img[slot] : nullptr;
-  };
   auto drawImage = [](const float* rec, c_Image* image) {
     vx_graphics_DrawImage2(image, rec[REC_X], rec[REC_Y], rec[REC_ROTATION], rec[REC_SCALE_X], rec[REC_SCALE_Y],
                            static_cast<int>(rec[REC_FRAME]));
@@ -130,8 +184,7 @@ void vx_pell_RenderWorld() {
   // through them, in the state the drawing pass will give them, notes where
   // each is opaque, so the renderer can leave out what a later one will
   // overwrite.
-  gxtkGraphics* device = vx_graphics_renderDevice;
-  if (visible && device) {
+  if (drawing && device) {
     device->LookAhead(true);
     int noted = 0;
     for (int k = 0; k < vx_pell_Bufferup; ++k) {
@@ -153,7 +206,7 @@ void vx_pell_RenderWorld() {
     float* rec = &vx_pell_PELL_Buffer[k * kRecordFloats];
     if (fresh) vx_pell_PELL_Shown[k] = rec[REC_ALPHA];
     if (again) rec[REC_ALPHA] = vx_pell_PELL_Shown[k];
-    if (visible) {
+    if (drawing) {
       vx_graphics_SetAlpha(rec[REC_ALPHA]);
       vx_graphics_SetColor(rec[REC_RED], rec[REC_GREEN], rec[REC_BLUE]);
       switch (static_cast<int>(rec[REC_KIND])) {
@@ -178,6 +231,22 @@ void vx_pell_RenderWorld() {
   }
   if (device) device->DropLookAhead();
   vx_pell_BufferShown = true;
+
+  if (still) {
+    ++vx_pell_StillRenders;
+  } else if (keyed) {
+    // Only a frame drawn twice is read back: a picture that changes every
+    // frame never waits for the rasteriser here.
+    if (same) device->RememberFrame();
+    vx_pell_DrawnTwice = same;
+    // Drawing may have made textures: the count as it stands after it.
+    frameKey.changes = vx_graphics_changes;
+    std::swap(vx_pell_DrawnKey, frameKey);
+    vx_pell_DrawnValid = true;
+    vx_pell_StillRenders = 0;
+  } else {
+    vx_pell_DrawnValid = false;
+  }
 
   vx_pell_ResetDraw();
   data[DATA_SPRITES] = static_cast<float>(vx_pell_Sprtup);

@@ -71,6 +71,20 @@ extern int vx_pell_Bufferup;                     // records in it
 extern bool vx_pell_BufferShown;                 // it has been replayed (and so consumed) once
 extern std::vector<float> vx_pell_PELL_Shown;    // 7500: each record's alpha before it was consumed
 extern int vx_pell_PELL_Fullscreen;              // 1 while the toolkit made the window full screen
+// What decides a frame's pixels, kept for the last frame drawn: a render
+// whose own is the same may leave the back buffer as it is, to be shown
+// again (vx_pell_RenderWorld). Compared bit for bit.
+struct vx_FrameKey {
+  int window[4] = {0, 0, 0, 0};  // width, height, the host's screen count, the context's count
+  unsigned changes = 0;          // vx_graphics_changes once the frame was drawn
+  float style[5] = {0, 0, 0, 0, 0};  // the clear's colour and alpha, the border
+  std::vector<float> records;    // the list as drawn, each alpha as shown
+  std::vector<const c_Image*> images;  // each record's image; null for a shape or an empty slot
+};
+extern vx_FrameKey vx_pell_DrawnKey;
+extern bool vx_pell_DrawnValid;                  // false: the next frame is drawn whatever it is
+extern bool vx_pell_DrawnTwice;                  // that frame was drawn twice in a row
+extern int vx_pell_StillRenders;                 // renders since the last that drew
 
 // Font.
 extern int vx_pell_PELL_Font;                    // image slot of the font, 0 when none

@@ -3,6 +3,9 @@
 // full-screen flip.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "graphics/graphics.h"
 #include "host/app.h"
 #include "host/glfw_game.h"
@@ -206,6 +209,186 @@ TEST_F(Frame, CountsAndTheFrameRateOverlay) {
   const float* diagonal = &vx_pell_PELL_Draw[20 * 31];
   EXPECT_EQ(diagonal[1], 0);
   EXPECT_EQ(diagonal[11], 93);
+}
+
+// [SECTION] Still frames
+
+// A frame that would come out as the last one drawn is drawn once more,
+// then no longer while the back buffer still holds it. These tests render
+// as the game's delegate does, without the test bracket's clear, and never
+// swap, so the back buffer keeps whatever the last render left in it.
+class StillFrame : public Frame {
+ protected:
+  static constexpr int kSlot = 7;
+  void SetUp() override {
+    Frame::SetUp();
+    if (HasFatalFailure()) return;
+    for (c_Image*& image : images) {
+      gxtkSurface* surface = win.gfx->CreateSurface(64, 64);
+      ASSERT_NE(surface, nullptr);
+      image = (new c_Image())->p_Init(surface, 1, 0);
+    }
+    Paint(images[0], kGreenPixel);
+    Paint(images[1], kRedPixel);
+    vx_pell_PELL_ImgD[kSlot] = 1;
+  }
+  void TearDown() override {
+    vx_pell_PELL_Img[kSlot] = nullptr;
+    for (c_Image* image : images) delete image;
+  }
+  static constexpr int kGreenPixel = static_cast<int>(0xff00ff00u), kRedPixel = static_cast<int>(0xffff0000u);
+  void Paint(c_Image* image, int argb) {
+    win.gfx->WritePixels2(image->m_surface, std::vector<int>(64 * 64, argb), 0, 0, 64, 64, 0, 64);
+  }
+  // The start state: a dark background, slot kSlot showing the green image.
+  void Reset() {
+    vx_pell_PELL_DrawStyle[11] = 20;
+    vx_pell_PELL_DrawStyle[12] = 20;
+    vx_pell_PELL_DrawStyle[13] = 20;
+    vx_pell_PELL_DrawStyle[14] = 1;
+    vx_pell_PELL_Paused = 0;
+    vx_pell_PELL_Set[SET_BORDER] = 0;
+    vx_pell_PELL_Img[kSlot] = images[0];
+    Paint(images[0], kGreenPixel);
+    Size(-1, -1);
+    rectBlue = 255;
+  }
+  // An update's list: a blue rectangle over the top-left quarter, the
+  // slot's image at window pixels (120, 90) to (133, 103), and lines enough
+  // to be handed over.
+  void List() {
+    vx_pell_Sprtup = 0;
+    vx_pell_ResetDraw();
+    vx_pell_SetCol(0, 0, static_cast<float>(rectBlue), 1);
+    vx_pell_Rect(0, 0, 400, 300, 0, 0);
+    vx_pell_SetCol(255, 255, 255, 1);
+    vx_pell_DrawImg(kSlot, 600, 450, 0);
+    for (int i = 0; i < 30; ++i) vx_pell_Line(-50, -50, -40, -40);
+    vx_pell_Buffer();
+  }
+  // A render as the delegate makes it; true when it put anything into the
+  // window.
+  bool RenderDrew() {
+    vx_app_ValidateDeviceWindow(true);
+    win.gfx->BeginRender();
+    vx_graphics_BeginRender();
+    if (devW >= 0) {
+      vx_app__devWidth = devW;
+      vx_app__devHeight = devH;
+    }
+    vx_pell_RenderWorld();
+    win.End();
+    return win.gfx->lastStats.drawCalls > 0 || win.gfx->lastStats.clears > 0;
+  }
+  // The same list until a render leaves the window as it is.
+  void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      List();
+      if (!RenderDrew()) return;
+    }
+    ADD_FAILURE() << "every render of the same list drew it";
+  }
+  ::testing::AssertionResult ShowsTheList(const Rgb& back = {20, 20, 20}, const Rgb& image = kGreen) {
+    return win.PixelsAre({{20, 20, {0, 0, rectBlue}}, {125, 95, image}, {150, 10, back}});
+  }
+  c_Image* images[2] = {nullptr, nullptr};
+  int rectBlue = 255;
+};
+
+TEST_F(StillFrame, AFrameLikeTheLastIsNotDrawnAgainYetStillShows) {
+  Reset();
+  List();
+  EXPECT_TRUE(RenderDrew());
+  EXPECT_TRUE(ShowsTheList());
+  List();
+  EXPECT_TRUE(RenderDrew()) << "the second time, for a swap that exchanges two buffers";
+  for (int i = 0; i < 3; ++i) {
+    List();
+    EXPECT_FALSE(RenderDrew()) << "the same list drawn a third time";
+    EXPECT_TRUE(ShowsTheList());
+  }
+  // Once a second it is drawn all the same, for a window system that lost
+  // the pixels without a word.
+  int drawn = 0;
+  for (int i = 0; i < 130; ++i) {
+    List();
+    drawn += RenderDrew();
+  }
+  EXPECT_GE(drawn, 2);
+  EXPECT_LE(drawn, 3);
+  EXPECT_TRUE(ShowsTheList());
+}
+
+TEST_F(StillFrame, WhateverChangesThePictureDrawsItAgain) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    Rgb back, image;
+  } cases[] = {
+      {"a record's colour", [this] { rectBlue = 128; }, {20, 20, 20}, kGreen},
+      {"the background",
+       [] { vx_pell_PELL_DrawStyle[12] = 90; },
+       {20, 90, 20},
+       kGreen},
+      {"the pause's black", [] { vx_pell_PELL_Paused = 1; }, kBlack, kGreen},
+      {"the pixels of an image", [this] { Paint(images[0], kRedPixel); }, {20, 20, 20}, kRed},
+      {"another image in the slot",
+       [this] { vx_pell_PELL_Img[kSlot] = images[1]; },
+       {20, 20, 20},
+       kRed},
+      {"the window made again", [this] { win.Recreate(160, 120); }, {20, 20, 20}, kGreen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Settle();
+    c.change();
+    List();
+    EXPECT_TRUE(RenderDrew());
+    EXPECT_TRUE(ShowsTheList(c.back, c.image));
+    // And the new picture, standing still, is left as it is in its turn.
+    Settle();
+    EXPECT_TRUE(ShowsTheList(c.back, c.image));
+  }
+  // A new size, or a border, moves everything: drawn again, not compared.
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step == 0 ? "a new size" : "the border");
+    Reset();
+    List();
+    RenderDrew();
+    if (step == 0)
+      Size(160, 100);
+    else
+      vx_pell_PELL_Set[SET_BORDER] = 5;
+    List();
+    EXPECT_TRUE(RenderDrew());
+  }
+}
+
+// A translucent clear lets the frame before show through: each frame
+// differs from the last even when its list does not.
+TEST_F(StillFrame, ATranslucentClearIsDrawnEveryTime) {
+  Reset();
+  vx_pell_PELL_DrawStyle[14] = 0.5f;
+  for (int i = 0; i < 3; ++i) {
+    List();
+    EXPECT_TRUE(RenderDrew()) << "render " << i;
+  }
+}
+
+// A back buffer that did not keep the frame (here cleared behind the
+// toolkit's back, as a swap that exchanges buffers would leave it) is
+// caught before it is shown, and never trusted again.
+TEST_F(StillFrame, ABackBufferThatLostTheFrameIsNeverTrustedAgain) {
+  Reset();
+  Settle();
+  win.Begin();
+  win.End();
+  for (int i = 0; i < 3; ++i) {
+    List();
+    EXPECT_TRUE(RenderDrew()) << "render " << i;
+    EXPECT_TRUE(ShowsTheList());
+  }
 }
 
 TEST_F(Frame, FullscreenTwiceReturnsToTheWindow) {
