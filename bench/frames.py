@@ -12,7 +12,9 @@ Two starts per round and binary, the binaries taking turns so that the
 machine's load falls on all of them alike:
 - "run": loading; the menu in the 640 x 480 window; a run started from the
   menu and played in the window; F11 during the run; the run full screen.
-- "menu": loading; F11 on the menu; the menu full screen.
+- "menu": loading; F11 on the menu; the menu full screen while its
+  background still eases (every frame a new picture), then once it stands
+  still; the credits full screen, a new picture every frame.
 
 Per binary it prints the median over the rounds of each figure, and the
 ratio of every binary's median to the first binary's.
@@ -182,15 +184,32 @@ def session_run(g, frames):
     return out
 
 
+# The menu's background colour goes on easing toward its own for a few
+# seconds more (until about frame 280), so each of those frames is a new
+# picture, drawn whole; by MENU_STILL it has arrived and the menu stands
+# still.
+MENU_EASING = 80
+MENU_STILL = 600
+
+
 def session_menu(g, frames):
     out = {}
     g.wait_frames(MENU_SETTLED)
     g.key("mousemove", "960", "540")
     s = g.swaps()
     g.key("key", "F11")
-    g.wait_frames(30)
+    g.wait_frames(10)
     out["F11 on the menu: longest pass ms"] = g.longest(s, g.swaps())
-    out["menu full screen: CPU ms/frame"], _ = g.cost(frames)
+    out["menu full screen, easing: CPU ms/frame"], _ = g.cost(MENU_EASING)
+    g.wait_frames(MENU_STILL - MENU_SETTLED - 10 - MENU_EASING)
+    out["menu full screen, still: CPU ms/frame"], _ = g.cost(frames)
+    # The credits: circles pulsing over the menu's backdrop, a new picture
+    # every frame.
+    g.tap("Down")
+    g.tap("Down")
+    g.tap("Return")
+    g.wait_frames(60)
+    out["credits full screen: CPU ms/frame"], _ = g.cost(frames)
     return out
 
 
