@@ -30,6 +30,32 @@ vx_FrameKey frameKey;  // the render's own, built each render; its storage is re
 
 bool SameBits(const void* a, const void* b, size_t bytes) { return bytes == 0 || std::memcmp(a, b, bytes) == 0; }
 
+// The image of a record; null for an empty slot (its file failed to load).
+c_Image* ImageOf(const float* rec) {
+  const int slot = static_cast<int>(rec[REC_SLOT]);
+  return (slot >= 0 && slot < 150) ? vx_pell_PELL_Img[slot] : nullptr;
+}
+
+// This render's key, the list as it will be drawn: in a replay while
+// suspended, each alpha as first shown.
+void BuildKey(vx_FrameKey* key, int W, int H, const float clear[4], bool again) {
+  key->window[0] = W;
+  key->window[1] = H;
+  key->window[2] = vx_app_ScreenSeq();
+  key->window[3] = glfwGraphicsSeq;
+  std::memcpy(key->style, clear, 4 * sizeof(float));
+  key->style[4] = static_cast<float>(vx_pell_PELL_Set[SET_BORDER]);
+  const size_t floats = static_cast<size_t>(vx_pell_Bufferup) * kRecordFloats;
+  key->records.assign(vx_pell_PELL_Buffer.begin(), vx_pell_PELL_Buffer.begin() + static_cast<std::ptrdiff_t>(floats));
+  key->images.resize(static_cast<size_t>(vx_pell_Bufferup));
+  for (int k = 0; k < vx_pell_Bufferup; ++k) {
+    float* rec = &key->records[static_cast<size_t>(k) * kRecordFloats];
+    if (again) rec[REC_ALPHA] = vx_pell_PELL_Shown[k];
+    key->images[static_cast<size_t>(k)] = static_cast<int>(rec[REC_KIND]) == SPRITE_IMAGE ? ImageOf(rec) : nullptr;
+  }
+  key->changes = vx_graphics_changes;
+}
+
 bool SameFrame(const vx_FrameKey& a, const vx_FrameKey& b) {
   return SameBits(a.window, b.window, sizeof a.window) && a.changes == b.changes &&
          SameBits(a.style, b.style, sizeof a.style) && a.records.size() == b.records.size() &&
@@ -100,20 +126,15 @@ void vx_pell_RenderWorld() {
   // replayed as it was first drawn instead of as consumed.
   const bool fresh = !vx_pell_BufferShown;
   const bool again = !fresh && vx_app_Suspended();
-  // The image of a record; null for an empty slot (its file failed to load).
-  auto imageOf = [](const float* rec) -> c_Image* {
-    const int slot = static_cast<int>(rec[REC_SLOT]);
-    return (slot >= 0 && slot < 150) ? vx_pell_PELL_Img[slot] : nullptr;
-  };
 
   // A minimised (zero-sized) window keeps the previous virtual screen and
   // draws nothing; its records are still consumed.
   const bool visible = W > 0 && H > 0;
   gxtkGraphics* device = vx_graphics_renderDevice;
+  const bool paused = vx_pell_PELL_Paused == 1;
   const float* back = &vx_pell_PELL_DrawStyle[STYLE_BACK_RED];
-  const float clear[4] = {vx_pell_PELL_Paused == 1 ? 0 : back[0], vx_pell_PELL_Paused == 1 ? 0 : back[1],
-                          vx_pell_PELL_Paused == 1 ? 0 : back[2],
-                          vx_pell_PELL_Paused == 1 ? 1 : vx_pell_PELL_DrawStyle[STYLE_BACK_ALPHA]};
+  const float clear[4] = {paused ? 0 : back[0], paused ? 0 : back[1], paused ? 0 : back[2],
+                          paused ? 1 : vx_pell_PELL_DrawStyle[STYLE_BACK_ALPHA]};
 
   // On a software rasteriser the full-screen menu costs tens of
   // milliseconds a frame, and a screen that stands still (the menu, an
@@ -127,26 +148,8 @@ void vx_pell_RenderWorld() {
   const bool keyed = visible && device && device->Untouched() && clear[3] >= 1;
   bool same = false, still = false;
   if (keyed) {
-    vx_FrameKey& key = frameKey;
-    key.window[0] = W;
-    key.window[1] = H;
-    key.window[2] = vx_app_ScreenSeq();
-    key.window[3] = glfwGraphicsSeq;
-    key.style[0] = clear[0];
-    key.style[1] = clear[1];
-    key.style[2] = clear[2];
-    key.style[3] = clear[3];
-    key.style[4] = static_cast<float>(vx_pell_PELL_Set[SET_BORDER]);
-    const size_t floats = static_cast<size_t>(vx_pell_Bufferup) * kRecordFloats;
-    key.records.assign(vx_pell_PELL_Buffer.begin(), vx_pell_PELL_Buffer.begin() + static_cast<std::ptrdiff_t>(floats));
-    key.images.resize(static_cast<size_t>(vx_pell_Bufferup));
-    for (int k = 0; k < vx_pell_Bufferup; ++k) {
-      float* rec = &key.records[static_cast<size_t>(k) * kRecordFloats];
-      if (again) rec[REC_ALPHA] = vx_pell_PELL_Shown[k];
-      key.images[static_cast<size_t>(k)] = static_cast<int>(rec[REC_KIND]) == SPRITE_IMAGE ? imageOf(rec) : nullptr;
-    }
-    key.changes = vx_graphics_changes;
-    same = vx_pell_DrawnValid && SameFrame(key, vx_pell_DrawnKey);
+    BuildKey(&frameKey, W, H, clear, again);
+    same = vx_pell_DrawnValid && SameFrame(frameKey, vx_pell_DrawnKey);
     still = same && vx_pell_DrawnTwice && vx_pell_StillRenders < kStillRenders && device->FrameKept();
   }
   const bool drawing = visible && !still;
@@ -190,7 +193,7 @@ void vx_pell_RenderWorld() {
     for (int k = 0; k < vx_pell_Bufferup; ++k) {
       const float* rec = &vx_pell_PELL_Buffer[k * kRecordFloats];
       if (static_cast<int>(rec[REC_KIND]) != SPRITE_IMAGE) continue;
-      c_Image* image = imageOf(rec);
+      c_Image* image = ImageOf(rec);
       if (!image || !image->m_surface || image->m_surface->coverage.empty()) continue;
       vx_graphics_SetAlpha(again ? vx_pell_PELL_Shown[k] : rec[REC_ALPHA]);
       vx_graphics_SetColor(rec[REC_RED], rec[REC_GREEN], rec[REC_BLUE]);
@@ -211,7 +214,7 @@ void vx_pell_RenderWorld() {
       vx_graphics_SetColor(rec[REC_RED], rec[REC_GREEN], rec[REC_BLUE]);
       switch (static_cast<int>(rec[REC_KIND])) {
         case SPRITE_IMAGE:
-          if (c_Image* image = imageOf(rec)) drawImage(rec, image);
+          if (c_Image* image = ImageOf(rec)) drawImage(rec, image);
           break;
         case SPRITE_RECT:
           vx_graphics_context->p_Validate();
