@@ -192,6 +192,11 @@ class gxtkGraphics {
   void LookAhead(bool noting);
   void DropLookAhead();
 
+  // A colour (0-255 channels) and alpha as the renderer puts them into its
+  // vertices and clears: premultiplied bytes, R in the low one. Colours
+  // with the same packing draw the same pixels.
+  static uint32_t PackColour(float red, float green, float blue, float alpha);
+
   // The same polygons from a plain array of `count` floats, so callers with
   // a fixed buffer need not build a vector per draw.
   void DrawPoly(const float* xy, int count);

@@ -212,10 +212,11 @@ void gxtkGraphics::Cls(float r, float g, float b) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void gxtkGraphics::UpdatePackedColour() {
-  packedColour = (ColourByte(alpha * 255) << 24) | (ColourByte(blue * alpha) << 16) |
-                 (ColourByte(green * alpha) << 8) | ColourByte(red * alpha);
+uint32_t gxtkGraphics::PackColour(float r, float g, float b, float a) {
+  return (ColourByte(a * 255) << 24) | (ColourByte(b * a) << 16) | (ColourByte(g * a) << 8) | ColourByte(r * a);
 }
+
+void gxtkGraphics::UpdatePackedColour() { packedColour = PackColour(red, green, blue, alpha); }
 
 void gxtkGraphics::SetAlpha(float a) {
   alpha = a;

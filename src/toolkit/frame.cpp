@@ -43,8 +43,10 @@ void BuildKey(vx_FrameKey* key, int W, int H, const float clear[4], bool again) 
   key->window[1] = H;
   key->window[2] = vx_app_ScreenSeq();
   key->window[3] = glfwGraphicsSeq;
-  std::memcpy(key->style, clear, 4 * sizeof(float));
-  key->style[4] = static_cast<float>(vx_pell_PELL_Set[SET_BORDER]);
+  // As packed, not as given: the background eases toward its colour for
+  // seconds after its bytes, all the pixels show of it, have arrived.
+  key->clear = gxtkGraphics::PackColour(clear[0], clear[1], clear[2], clear[3]);
+  key->border = static_cast<float>(vx_pell_PELL_Set[SET_BORDER]);
   const size_t floats = static_cast<size_t>(vx_pell_Bufferup) * kRecordFloats;
   key->records.assign(vx_pell_PELL_Buffer.begin(), vx_pell_PELL_Buffer.begin() + static_cast<std::ptrdiff_t>(floats));
   key->images.resize(static_cast<size_t>(vx_pell_Bufferup));
@@ -58,7 +60,7 @@ void BuildKey(vx_FrameKey* key, int W, int H, const float clear[4], bool again) 
 
 bool SameFrame(const vx_FrameKey& a, const vx_FrameKey& b) {
   return SameBits(a.window, b.window, sizeof a.window) && a.changes == b.changes &&
-         SameBits(a.style, b.style, sizeof a.style) && a.records.size() == b.records.size() &&
+         a.clear == b.clear && SameBits(&a.border, &b.border, sizeof a.border) && a.records.size() == b.records.size() &&
          SameBits(a.records.data(), b.records.data(), a.records.size() * sizeof(float)) &&
          a.images == b.images;
 }

@@ -3,6 +3,7 @@
 // given their start values by vx_toolkit_InitGlobals at vxInit.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "host/string.h"
@@ -77,7 +78,8 @@ extern int vx_pell_PELL_Fullscreen;              // 1 while the toolkit made the
 struct vx_FrameKey {
   int window[4] = {0, 0, 0, 0};  // width, height, the host's screen count, the context's count
   unsigned changes = 0;          // vx_graphics_changes once the frame was drawn
-  float style[5] = {0, 0, 0, 0, 0};  // the clear's colour and alpha, the border
+  uint32_t clear = 0;            // the clear's colour as the renderer packs it
+  float border = 0;
   std::vector<float> records;    // the list as drawn, each alpha as shown
   std::vector<const c_Image*> images;  // each record's image; null for a shape or an empty slot
 };

@@ -365,6 +365,21 @@ TEST_F(StillFrame, WhateverChangesThePictureDrawsItAgain) {
   }
 }
 
+// The background eases toward its colour long after the bytes it is drawn
+// with stop changing; a change that leaves them alone changes no pixel.
+TEST_F(StillFrame, ABackgroundMovedWithinItsBytesIsNotDrawnAgain) {
+  Reset();
+  Settle();
+  vx_pell_PELL_DrawStyle[12] = 20.75f;
+  List();
+  EXPECT_FALSE(RenderDrew());
+  EXPECT_TRUE(ShowsTheList());
+  vx_pell_PELL_DrawStyle[12] = 21;
+  List();
+  EXPECT_TRUE(RenderDrew());
+  EXPECT_TRUE(ShowsTheList({20, 21, 20}));
+}
+
 // A translucent clear lets the frame before show through: each frame
 // differs from the last even when its list does not.
 TEST_F(StillFrame, ATranslucentClearIsDrawnEveryTime) {
