@@ -12,9 +12,9 @@ Two starts per round and binary, the binaries taking turns so that the
 machine's load falls on all of them alike:
 - "run": loading; the menu in the 640 x 480 window; a run started from the
   menu and played in the window; F11 during the run; the run full screen.
-- "menu": loading; F11 on the menu; the menu full screen while its
-  background still eases (every frame a new picture), then once it stands
-  still; the credits full screen, a new picture every frame.
+- "menu": loading; F11 on the menu; the menu full screen right after it,
+  while its background still eases, then once it stands still; the
+  credits full screen, a new picture every frame.
 
 Per binary it prints the median over the rounds of each figure, and the
 ratio of every binary's median to the first binary's.
@@ -184,10 +184,12 @@ def session_run(g, frames):
     return out
 
 
-# The menu's background colour goes on easing toward its own for a few
-# seconds more (until about frame 280), so each of those frames is a new
-# picture, drawn whole; by MENU_STILL it has arrived and the menu stands
-# still.
+# After F11 the menu is a new picture to the renderer. Its background
+# colour goes on easing toward its own for a few seconds more (until about
+# frame 280), though the bytes it is drawn with arrive by about frame 140:
+# a build that compares the colour as given draws each of these frames
+# whole, one that compares the bytes draws two and then leaves the menu
+# standing. By MENU_STILL every build's menu stands still.
 MENU_EASING = 80
 MENU_STILL = 600
 
@@ -200,7 +202,7 @@ def session_menu(g, frames):
     g.key("key", "F11")
     g.wait_frames(10)
     out["F11 on the menu: longest pass ms"] = g.longest(s, g.swaps())
-    out["menu full screen, easing: CPU ms/frame"], _ = g.cost(MENU_EASING)
+    out["menu full screen, after F11: CPU ms/frame"], _ = g.cost(MENU_EASING)
     g.wait_frames(MENU_STILL - MENU_SETTLED - 10 - MENU_EASING)
     out["menu full screen, still: CPU ms/frame"], _ = g.cost(frames)
     # The credits: circles pulsing over the menu's backdrop, a new picture
