@@ -104,6 +104,7 @@ struct gxtkRenderStats {
   int drawCalls = 0;
   int vertices = 0;
   int clears = 0;  // full-window opaque rectangles drawn as glClear
+  int clearsLeftOut = 0;  // of those, clears the next batch covered whole, so never made
 };
 
 // The one 2D renderer. Vertices are transformed on the CPU and collected in a
@@ -215,6 +216,15 @@ class gxtkGraphics {
   // An opaque rectangle over the whole window, drawn as a clear; false
   // (nothing done) when the rectangle is not one.
   bool ClearsWindow(float x, float y, float w, float h);
+  // The clear waits for the next batch: when that batch is opaque
+  // rectangles over every pixel of the window (a run's sky), the clear is
+  // never seen and is not made. Anything else that reaches the window, a
+  // scissor or a read makes it first. clearPending_ holds its colour.
+  bool clearPending_ = false;
+  uint32_t pendingClearColour_ = 0;
+  std::vector<std::pair<float, float>> bandScratch_;  // BatchCoversWindow's, kept for its capacity
+  void MakePendingClear();
+  bool BatchCoversWindow();
   // A large frame of a sheet is drawn with the scissor shrunk to the parts
   // of the window its shown pixels can reach, so the rasteriser skips the
   // rest, which would have left the pixels as they were; where it is

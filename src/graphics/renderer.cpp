@@ -70,6 +70,7 @@ gxtkGraphics::gxtkGraphics() : vertexBuffer() {
 }
 
 int gxtkGraphics::BeginRender() {
+  MakePendingClear();  // a frame left without EndRender
   width = VxGame::_game ? VxGame::_game->GetDeviceWidth() : 0;
   height = VxGame::_game ? VxGame::_game->GetDeviceHeight() : 0;
   if (width < 0) width = 0;
@@ -110,6 +111,7 @@ int gxtkGraphics::BeginRender() {
 
 void gxtkGraphics::EndRender() {
   Flush();
+  MakePendingClear();
   lastStats = stats;
 }
 
@@ -147,6 +149,14 @@ void gxtkGraphics::SetBlendEnabled(bool on) {
 
 void gxtkGraphics::Flush() {
   if (batchCount == 0) return;
+  if (clearPending_) {
+    if (BatchCoversWindow()) {
+      clearPending_ = false;
+      ++stats.clearsLeftOut;
+    } else {
+      MakePendingClear();
+    }
+  }
   // Only the alpha blend leaves an opaque source as it is; the additive one
   // adds the destination.
   SetBlendEnabled(!(batchOpaque && blendMode == 0));
@@ -157,6 +167,7 @@ void gxtkGraphics::Flush() {
 
 // Draws what the batch holds, in the blend and scissor as set, and keeps it.
 void gxtkGraphics::DrawBatch() {
+  MakePendingClear();
   drewSinceBegin = true;
   if (batchSurface) {
     glEnable(GL_TEXTURE_2D);
@@ -207,6 +218,7 @@ void gxtkGraphics::Put(gxtkVertex* v, float x, float y, float u, float tv) {
 
 void gxtkGraphics::Cls(float r, float g, float b) {
   batchCount = 0;
+  clearPending_ = false;  // this clear covers it
   drewSinceBegin = true;
   glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -241,6 +253,7 @@ void gxtkGraphics::SetBlend(int mode) {
 
 void gxtkGraphics::SetScissor(int x, int y, int w, int h) {
   Flush();
+  MakePendingClear();
   if (x == 0 && y == 0 && w == Width() && h == Height()) {
     glDisable(GL_SCISSOR_TEST);
     scissorEnabled = false;
@@ -291,12 +304,56 @@ bool gxtkGraphics::ClearsWindow(float x, float y, float w, float h) {
   const float top = std::min(c[0].y, c[1].y), bottom = std::max(c[0].y, c[1].y);
   if (!(left <= 0 && top <= 0 && right >= width && bottom >= height)) return false;
   batchCount = 0;
-  const uint32_t p = packedColour;
-  glClearColor((p & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, ((p >> 16) & 255) / 255.0f, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  clearPending_ = true;
+  pendingClearColour_ = packedColour;
   ++stats.clears;
   drewSinceBegin = true;
   return true;
+}
+
+void gxtkGraphics::MakePendingClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  const uint32_t p = pendingClearColour_;
+  glClearColor((p & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, ((p >> 16) & 255) / 255.0f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Upright opaque quads, each across the whole width, whose rows join into
+// one span over the whole height: every pixel is drawn, without blending,
+// so nothing of the clear would show. Quads meet without a gap only where
+// one's top is the very value of another's bottom, or overlaps it; the
+// rasteriser's fill rule then gives each pixel on the seam to one of them.
+bool gxtkGraphics::BatchCoversWindow() {
+  if (batchKind != 4 || batchSurface || !batchOpaque || blendMode != 0 || scissorEnabled) return false;
+  if (width <= 0 || height <= 0) return false;
+  bandScratch_.clear();
+  for (int q = 0; q + 4 <= batchCount; q += 4) {
+    const gxtkVertex* v = vertexBuffer + q;
+    if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x) return false;
+    // Far outside, the clipper's arithmetic, not the fill rule, decides.
+    if (!(std::fabs(v[0].x) < 1e6f && std::fabs(v[1].x) < 1e6f && std::fabs(v[0].y) < 1e6f && std::fabs(v[2].y) < 1e6f))
+      return false;
+    if (!(std::min(v[0].x, v[1].x) <= 0 && std::max(v[0].x, v[1].x) >= width)) continue;
+    const float top = std::min(v[0].y, v[2].y), bottom = std::max(v[0].y, v[2].y);
+    if (bottom > top) bandScratch_.push_back({top, bottom});
+  }
+  std::sort(bandScratch_.begin(), bandScratch_.end());
+  float reach = 0;
+  bool started = false;
+  for (const auto& band : bandScratch_) {
+    if (!started) {
+      if (!(band.first <= 0)) return false;
+      started = true;
+      reach = band.second;
+    } else if (band.first <= reach) {
+      reach = std::max(reach, band.second);
+    } else {
+      return false;
+    }
+    if (reach >= height) return true;
+  }
+  return false;
 }
 
 void gxtkGraphics::DrawRect(float x, float y, float w, float h) {
@@ -667,6 +724,7 @@ bool gxtkGraphics::CoverByBlocks(const gxtkSurface* s, float x, float y, int src
 
 // The one quad in the batch, drawn once per box: every pixel is drawn once.
 void gxtkGraphics::EndCovered() {
+  MakePendingClear();
   glEnable(GL_SCISSOR_TEST);
   // The blended boxes first, then the solid ones, to switch blending once.
   for (int pass = 0; pass < 2; ++pass)
@@ -722,6 +780,7 @@ void gxtkGraphics::DrawSurface2(gxtkSurface* surface, float x, float y, int srcX
 // A rectangle whose rows do not all fit the destination array reads nothing.
 void gxtkGraphics::ReadPixels(std::vector<int>& pixels, int x, int y, int w, int h, int offset, int pitch) {
   Flush();
+  MakePendingClear();
   const long long size = static_cast<long long>(pixels.size());
   if (!RowsInside(size, offset, pitch, w, h) || static_cast<long long>(w) * h > size) return;
   std::vector<int> rows(static_cast<size_t>(w) * h, 0);
@@ -736,6 +795,7 @@ void gxtkGraphics::ReadPixels(std::vector<int>& pixels, int x, int y, int w, int
 // pixels, so that a buffer left with other content is caught.
 void gxtkGraphics::ReadSampleRows(std::vector<unsigned char>* out) {
   Flush();
+  MakePendingClear();
   out->resize(static_cast<size_t>(width) * 4 * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   for (int i = 0; i < 3; ++i)

@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -170,6 +171,111 @@ TEST(Shortcuts, OnlyAnOpaqueWindowRectangleBecomesAClear) {
   win.gfx->DrawRect(1, 0, kW, kH);
   win.End();
   EXPECT_EQ(win.gfx->lastStats.clears, 0);
+}
+
+// A clear waits for the next batch and is left out when that batch paints
+// every pixel opaque, as a run's sky does. Each case is drawn after a clear
+// rectangle and again after a clear made at once (Cls) over the same busy
+// background, already in the window: the two frames must be equal, and the
+// clear left out only where nothing of it could show.
+TEST(Shortcuts, AClearIsLeftOutOnlyUnderBandsOverEveryPixel) {
+  GlWindow win(kW, kH);
+  ASSERT_TRUE(win.ok());
+  ScratchDir dir;
+  auto sheet = LoadSheet(win, dir, "clear.png", 512, 512, Sheet());
+  ASSERT_NE(sheet, nullptr);
+  gxtkGraphics* g = win.gfx;
+  // Bands of `step` rows from `top` down to `bottom`, across left..right,
+  // a colour each; `gap` between one's bottom and the next one's top.
+  auto bands = [g](float top, float bottom, float step, float left, float right, float gap) {
+    int k = 0;
+    for (float y = top; y < bottom; y += step + gap, ++k) {
+      g->SetColor(static_cast<float>(40 * k % 256), 30, static_cast<float>(255 - 9 * k % 256));
+      g->DrawRect(left, y, right - left, step);
+    }
+  };
+  const float kStep = 16 * 1.37f;
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    int leftOut;
+  } cases[] = {
+      {"bands over the whole window", [&] { bands(-64, kH + 64, kStep, -64, kW + 64, 0); }, 1},
+      {"bands scaled as a run's sky",
+       [&] {
+         g->SetMatrix(1.37f, 0, 0, 1.37f, 0.3f, 0);
+         bands(-64, kH / 1.37f + 64, 16, -64, kW / 1.37f + 64, 0);
+       },
+       1},
+      {"bands drawn bottom first, overlapping",
+       [&] {
+         for (int k = 12; k >= 0; --k) {
+           g->SetColor(static_cast<float>(19 * k), 90, 10);
+           g->DrawRect(-1, k * 20.5f - 3, kW + 2, 24);
+         }
+       },
+       1},
+      {"a gap of half a row between two bands", [&] { bands(-0.25f, kH, 50, -1, kW + 1, 0.5f); }, 0},
+      {"bands short of the bottom rows", [&] { bands(0, kH - 12, 10, 0, kW, 0); }, 0},
+      {"bands short of the right edge", [&] { bands(0, kH, 10, 0, kW - 0.75f, 0); }, 0},
+      {"translucent bands",
+       [&] {
+         g->SetAlpha(0.5f);
+         bands(0, kH, 10, 0, kW, 0);
+       },
+       0},
+      {"additive bands",
+       [&] {
+         g->SetBlend(1);
+         bands(0, kH, 10, 0, kW, 0);
+       },
+       0},
+      {"bands turned a little",
+       [&] {
+         g->SetMatrix(1, 0.01f, 0, 1, 0, 0);
+         bands(-64, kH + 64, 10, -64, kW + 64, 0);
+       },
+       0},
+      {"bands inside a scissor",
+       [&] {
+         g->SetScissor(10, 10, kW - 20, kH - 20);
+         bands(0, kH, 10, 0, kW, 0);
+       },
+       0},
+      {"a sheet's frame first, then bands",
+       [&] {
+         g->DrawSurface2(sheet.get(), 20, 20, 0, 0, 256, 256);
+         bands(0, kH, 10, 0, kW, 0);
+       },
+       0},
+      {"nothing after the clear", [] {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> frames[2];
+    int leftOut[2] = {0, 0};
+    for (int deferred = 0; deferred < 2; ++deferred) {
+      win.Begin();
+      Background(win);
+      g->Flush();
+      g->SetMatrix(1, 0, 0, 1, 0, 0);
+      g->SetColor(200, 120, 40);
+      g->SetAlpha(1);
+      if (deferred)
+        g->DrawRect(0, 0, kW, kH);
+      else
+        g->Cls(200, 120, 40);
+      c.draw();
+      win.End();
+      g->SetScissor(0, 0, kW, kH);
+      g->SetBlend(0);
+      g->SetAlpha(1);
+      frames[deferred] = Frame(win);
+      leftOut[deferred] = g->lastStats.clearsLeftOut;
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+    EXPECT_EQ(leftOut[1], c.leftOut);
+  }
 }
 
 namespace {
