@@ -339,18 +339,10 @@ bool gxtkGraphics::BatchCoversWindow() {
     if (bottom > top) bandScratch_.push_back({top, bottom});
   }
   std::sort(bandScratch_.begin(), bandScratch_.end());
-  float reach = 0;
-  bool started = false;
+  float reach = 0;  // rows 0 to reach are covered
   for (const auto& band : bandScratch_) {
-    if (!started) {
-      if (!(band.first <= 0)) return false;
-      started = true;
-      reach = band.second;
-    } else if (band.first <= reach) {
-      reach = std::max(reach, band.second);
-    } else {
-      return false;
-    }
+    if (band.first > reach) return false;
+    reach = std::max(reach, band.second);
     if (reach >= height) return true;
   }
   return false;
