@@ -9,7 +9,8 @@ default), drives it with xdotool as a player would and reads, while it runs:
   peak and current resident memory (/proc/PID/status).
 
 Two starts per round and binary, the binaries taking turns so that the
-machine's load falls on all of them alike:
+machine's load falls on all of them alike, each round beginning with the
+next one:
 - "run": loading; the menu in the 640 x 480 window; a run started from the
   menu and played in the window; F11 during the run; the run full screen.
 - "menu": loading; F11 on the menu; the menu full screen right after it,
@@ -232,8 +233,13 @@ def main():
     results = {name: {} for name, _ in games}
     try:
         for r in range(args.rounds):
+            # Each round starts with the next build, so that none always
+            # comes last: in sittings G to I the last build's run in the
+            # window came out 7-18 % dearer than the same drawing code
+            # measured just before it.
+            order = games[r % len(games):] + games[:r % len(games)]
             for session in (session_run, session_menu):
-                for name, binary in games:
+                for name, binary in order:
                     g = Game(binary, x.display, probe, args.deadline)
                     try:
                         for k, v in session(g, args.frames).items():
