@@ -43,8 +43,8 @@ void BuildKey(vx_FrameKey* key, int W, int H, const float clear[4], bool again) 
   key->window[1] = H;
   key->window[2] = vx_app_ScreenSeq();
   key->window[3] = glfwGraphicsSeq;
-  // As packed, not as given: the background eases toward its colour for
-  // seconds after its bytes, all the pixels show of it, have arrived.
+  // As the renderer packs it, not as given: the background eases toward
+  // its colour for seconds after the bytes it is drawn with stop changing.
   key->clear = gxtkGraphics::PackColour(clear[0], clear[1], clear[2], clear[3]);
   key->border = static_cast<float>(vx_pell_PELL_Set[SET_BORDER]);
   const size_t floats = static_cast<size_t>(vx_pell_Bufferup) * kRecordFloats;

@@ -215,7 +215,8 @@ TEST(Shortcuts, AClearIsLeftOutOnlyUnderBandsOverEveryPixel) {
          }
        },
        1},
-      {"a gap of half a row between two bands", [&] { bands(-0.25f, kH, 50, -1, kW + 1, 0.5f); }, 0},
+      // Narrower than a row, yet over the centres of rows 50, 101...
+      {"a gap of half a row between two bands", [&] { bands(-0.1f, kH, 50.5f, -1, kW + 1, 0.5f); }, 0},
       {"bands short of the bottom rows", [&] { bands(0, kH - 12, 10, 0, kW, 0); }, 0},
       {"bands short of the right edge", [&] { bands(0, kH, 10, 0, kW - 0.75f, 0); }, 0},
       {"translucent bands",
