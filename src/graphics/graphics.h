@@ -105,7 +105,6 @@ struct gxtkRenderStats {
   int vertices = 0;
   int clears = 0;  // full-window opaque rectangles drawn as glClear
   int clearsLeftOut = 0;  // of those, clears the next batch covered whole, so never made
-  int scenesEnded = 0;  // glFlush calls between upright and turned batches
 };
 
 // The one 2D renderer. Vertices are transformed on the CPU and collected in a
@@ -115,7 +114,6 @@ struct gxtkRenderStats {
 class gxtkGraphics {
  public:
   static constexpr int kMaxVertices = 1024;
-  static constexpr int kMaxScenesEnded = 3;  // a frame; see sceneOpen_
 
   int width = 0, height = 0;        // window size at creation and at each BeginRender
   uint32_t packedColour = 0;        // premultiplied; in memory R, G, B, A
@@ -227,20 +225,6 @@ class gxtkGraphics {
   std::vector<std::pair<float, float>> bandScratch_;  // BatchCoversWindow's, kept for its capacity
   void MakePendingClear();
   bool BatchCoversWindow();
-  // Mesa's software rasteriser fills a 64 x 64 tile by its fast path only
-  // when every draw its current scene puts there is an upright rectangle:
-  // one turned quad sends the tile down the general path for all of them,
-  // and a full-screen run's 251 turned stars reach most of its sky. glFlush
-  // ends a scene, so one is ended where the batches turn from upright to
-  // turned or back (a run: sky | stars | city | explosions and the rest),
-  // which saves about a tenth of a full-screen run's frame; on other
-  // drivers a flush is a cheap hint. At most kMaxScenesEnded a frame: the
-  // rasteriser keeps four scenes and makes another, for good, whenever all
-  // are busy, and the swap waits for a frame's last. sceneOpen_: the scene
-  // has draws; sceneUpright_: they are upright rectangles.
-  bool sceneOpen_ = false;
-  bool sceneUpright_ = true;
-  bool BatchUpright() const;
   // A large frame of a sheet is drawn with the scissor shrunk to the parts
   // of the window its shown pixels can reach, so the rasteriser skips the
   // rest, which would have left the pixels as they were; where it is

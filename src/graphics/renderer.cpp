@@ -105,7 +105,6 @@ int gxtkGraphics::BeginRender() {
   batchCount = 0;
   stats = gxtkRenderStats();
   drewSinceBegin = false;
-  sceneOpen_ = false;  // the last frame's swap ended its scene
   DropLookAhead();
   return 1;
 }
@@ -169,13 +168,6 @@ void gxtkGraphics::Flush() {
 // Draws what the batch holds, in the blend and scissor as set, and keeps it.
 void gxtkGraphics::DrawBatch() {
   MakePendingClear();
-  const bool upright = BatchUpright();
-  if (sceneOpen_ && upright != sceneUpright_ && stats.scenesEnded < kMaxScenesEnded) {
-    glFlush();
-    ++stats.scenesEnded;
-  }
-  sceneOpen_ = true;
-  sceneUpright_ = upright;
   drewSinceBegin = true;
   if (batchSurface) {
     glEnable(GL_TEXTURE_2D);
@@ -325,19 +317,6 @@ void gxtkGraphics::MakePendingClear() {
   const uint32_t p = pendingClearColour_;
   glClearColor((p & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, ((p >> 16) & 255) / 255.0f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-}
-
-// Quads whose corners make axis-aligned rectangles, either way round:
-// what the rasteriser recognises as rectangles.
-bool gxtkGraphics::BatchUpright() const {
-  if (batchKind != 4) return false;
-  for (int q = 0; q + 4 <= batchCount; q += 4) {
-    const gxtkVertex* v = vertexBuffer + q;
-    const bool across = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
-    const bool down = v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[3].y && v[1].y == v[2].y;
-    if (!across && !down) return false;
-  }
-  return true;
 }
 
 // Upright opaque quads, each across the whole width, whose rows join into

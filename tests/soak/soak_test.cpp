@@ -195,12 +195,9 @@ TEST_F(Soak, RandomPlayThroughMenusAndRuns) {
   EXPECT_GT(overlay[2], 0) << "credits";
   EXPECT_GT(overlay[3], 0) << "name entry";
   // A little slack for the pools OpenAL and Mesa grow to their busiest
-  // moment so far (about 20 KB over 200 000 updates), and for the 64 KB
-  // blocks each of the rasteriser's four scenes keeps from the frame it
-  // last drew until it draws again: a frame of a run uses up to four, and
-  // the floor moves by up to 130 KB with what the last frames drew.
+  // moment so far (about 20 KB over 200 000 updates).
   for (size_t run = 1; run < runFloors.size(); ++run)
-    EXPECT_LT(runFloors[run], runFloors[0] + 256 * 1024) << "the heap grows from run to run; run " << run + 1;
+    EXPECT_LT(runFloors[run], runFloors[0] + 64 * 1024) << "the heap grows from run to run; run " << run + 1;
 }
 
 }  // namespace
