@@ -217,7 +217,8 @@ class gxtkGraphics {
   // (nothing done) when the rectangle is not one.
   bool ClearsWindow(float x, float y, float w, float h);
   // The clear waits for the next batch: when that batch is opaque
-  // rectangles over every pixel of the window (a run's sky), the clear is
+  // rectangles over every pixel of the window (a run's sky, except at
+  // 16:9, where it stops 2.4 pixels short of the right edge), the clear is
   // never seen and is not made. Anything else that reaches the window, a
   // scissor or a read makes it first. clearPending_ holds its colour.
   bool clearPending_ = false;
