@@ -105,6 +105,7 @@ struct gxtkRenderStats {
   int vertices = 0;
   int clears = 0;  // full-window opaque rectangles drawn as glClear
   int clearsLeftOut = 0;  // of those, clears the next batch covered whole, so never made
+  int scenesEnded = 0;  // glFinish calls between upright and turned batches
 };
 
 // The one 2D renderer. Vertices are transformed on the CPU and collected in a
@@ -114,6 +115,7 @@ struct gxtkRenderStats {
 class gxtkGraphics {
  public:
   static constexpr int kMaxVertices = 1024;
+  static constexpr int kMaxScenesEnded = 3;  // a frame; see sceneOpen_
 
   int width = 0, height = 0;        // window size at creation and at each BeginRender
   uint32_t packedColour = 0;        // premultiplied; in memory R, G, B, A
@@ -226,6 +228,27 @@ class gxtkGraphics {
   std::vector<std::pair<float, float>> bandScratch_;  // BatchCoversWindow's, kept for its capacity
   void MakePendingClear();
   bool BatchCoversWindow();
+  // llvmpipe fills a 64 x 64 tile by its fast path only when every draw
+  // its current scene puts there is an upright rectangle: one turned quad
+  // sends the tile down the general path for all of them, and a
+  // full-screen run's 251 turned stars reach most of its sky. So a scene
+  // is ended where the batches turn from upright to turned or back (a run:
+  // sky | stars | city | explosions and the rest), which saves about a
+  // tenth of a full-screen run's frame. glFinish, not glFlush: llvmpipe
+  // frees a scene's commands only when it takes that scene again, and
+  // takes the first idle one, so flushed scenes pile up and each keeps its
+  // last commands (about 30 KB per change of texture or blend: an
+  // explosion's 145 batches took the heap 10 MB up). After a finish the
+  // next part reuses the same scene. The wait costs no CPU time, and a
+  // frame drawn as one scene had no overlap to lose: a scene is
+  // rasterised only once it ends. At most kMaxScenesEnded a frame, and only on llvmpipe:
+  // elsewhere a finish would only stall the pipeline. sceneOpen_: the
+  // scene has draws; sceneUpright_: they are upright rectangles.
+  bool endsScenes_ = false;  // on llvmpipe; set at the first BeginRender
+  bool rendererKnown_ = false;
+  bool sceneOpen_ = false;
+  bool sceneUpright_ = true;
+  bool BatchUpright() const;
   // A large frame of a sheet is drawn with the scissor shrunk to the parts
   // of the window its shown pixels can reach, so the rasteriser skips the
   // rest, which would have left the pixels as they were; where it is

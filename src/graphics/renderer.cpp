@@ -76,6 +76,13 @@ int gxtkGraphics::BeginRender() {
   if (width < 0) width = 0;
   if (height < 0) height = 0;
 
+  if (!rendererKnown_) {
+    // A later window (F11) gets its context from the same display, so the same driver.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    rendererKnown_ = name != nullptr;
+    endsScenes_ = name != nullptr && std::strncmp(name, "llvmpipe", 8) == 0;
+  }
+
   glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -105,6 +112,7 @@ int gxtkGraphics::BeginRender() {
   batchCount = 0;
   stats = gxtkRenderStats();
   drewSinceBegin = false;
+  sceneOpen_ = false;  // the last frame's swap ended its scene
   DropLookAhead();
   return 1;
 }
@@ -168,6 +176,13 @@ void gxtkGraphics::Flush() {
 // Draws what the batch holds, in the blend and scissor as set, and keeps it.
 void gxtkGraphics::DrawBatch() {
   MakePendingClear();
+  const bool upright = BatchUpright();
+  if (endsScenes_ && sceneOpen_ && upright != sceneUpright_ && stats.scenesEnded < kMaxScenesEnded) {
+    glFinish();
+    ++stats.scenesEnded;
+  }
+  sceneOpen_ = true;
+  sceneUpright_ = upright;
   drewSinceBegin = true;
   if (batchSurface) {
     glEnable(GL_TEXTURE_2D);
@@ -317,6 +332,19 @@ void gxtkGraphics::MakePendingClear() {
   const uint32_t p = pendingClearColour_;
   glClearColor((p & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, ((p >> 16) & 255) / 255.0f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Quads whose corners make axis-aligned rectangles, either way round:
+// what the rasteriser recognises as rectangles.
+bool gxtkGraphics::BatchUpright() const {
+  if (batchKind != 4) return false;
+  for (int q = 0; q + 4 <= batchCount; q += 4) {
+    const gxtkVertex* v = vertexBuffer + q;
+    const bool across = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
+    const bool down = v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[3].y && v[1].y == v[2].y;
+    if (!across && !down) return false;
+  }
+  return true;
 }
 
 // Upright opaque quads, each across the whole width, whose rows join into

@@ -78,6 +78,76 @@ TEST(Batching, OnlyKindSurfaceBlendAndScissorChangesSubmit) {
   }
 }
 
+// llvmpipe takes a tile the fast way only if every draw of the scene there
+// is an upright rectangle, so turned batches get scenes of their own; a
+// scene ended anywhere else would only cost, and a few a frame are enough.
+// Other drivers never wait.
+TEST(Batching, AFinishEndsTheSceneOnlyWhereTheBatchesTurn) {
+  GlWindow win;
+  ASSERT_TRUE(win.ok());
+  gxtkGraphics* g = win.gfx;
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool llvmpipe = renderer && std::strncmp(renderer, "llvmpipe", 8) == 0;
+  auto sheet = SolidSurface(g, 8, 8, 0xFFFFFFFF);
+  auto other = SolidSurface(g, 8, 8, 0x80FF0000);
+  auto turned = [g](std::function<void()> draw) {
+    g->SetMatrix(0.96f, 0.28f, -0.28f, 0.96f, 40, 10);
+    draw();
+    g->SetMatrix(1, 0, 0, 1, 0, 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    int scenesEnded;
+  } cases[] = {
+      {"upright rectangles and images", [&] { g->DrawRect(0, 0, 50, 9); g->DrawSurface(sheet.get(), 3, 3); g->DrawRect(5, 5, 9, 9); }, 0},
+      {"a turned image between upright ones",
+       [&] {
+         g->DrawRect(0, 0, 50, 9);
+         turned([&] { g->DrawSurface(sheet.get(), 3, 3); });
+         g->DrawRect(5, 5, 9, 9);
+       },
+       2},
+      {"turned images of two sheets in a row",
+       [&] {
+         g->DrawRect(0, 0, 50, 9);
+         turned([&] { g->DrawSurface(sheet.get(), 3, 3); g->DrawSurface(other.get(), 3, 3); });
+         g->DrawSurface(sheet.get(), 20, 20);
+       },
+       2},
+      {"a line and an oval between rectangles", [&] { g->DrawRect(0, 0, 50, 9); g->DrawLine(0, 0, 30, 20); g->DrawOval(9, 9, 20, 20); g->DrawRect(5, 5, 9, 9); }, 2},
+      {"an image turned a quarter, its corners exact",
+       [&] {
+         g->DrawRect(0, 0, 50, 9);
+         g->SetMatrix(0, 1, -1, 0, 40, 10);
+         g->DrawSurface(sheet.get(), 3, 3);
+       },
+       0},
+      {"upright and turned by turns, eight times",
+       [&] {
+         for (int i = 0; i < 4; ++i) {
+           g->DrawRect(0, 0, 50, 9);
+           turned([&] { g->DrawSurface(sheet.get(), 3, 3); });
+         }
+       },
+       gxtkGraphics::kMaxScenesEnded},
+      {"an image slanted by a hair after a rectangle",
+       [&] {
+         g->DrawRect(0, 0, 50, 9);
+         g->SetMatrix(1, 0.001f, 0, 1, 0, 0);
+         g->DrawSurface(sheet.get(), 3, 3);
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    win.Begin();
+    g->SetMatrix(1, 0, 0, 1, 0, 0);
+    c.draw();
+    win.End();
+    EXPECT_EQ(g->lastStats.scenesEnded, llvmpipe ? c.scenesEnded : 0) << c.what << " on " << (renderer ? renderer : "no renderer");
+  }
+}
+
 TEST(Batching, OvalSegmentsFollowTheTransformedSize) {
   GlWindow win;
   ASSERT_TRUE(win.ok());

@@ -194,10 +194,12 @@ TEST_F(Soak, RandomPlayThroughMenusAndRuns) {
   EXPECT_GT(overlay[1], 0) << "options";
   EXPECT_GT(overlay[2], 0) << "credits";
   EXPECT_GT(overlay[3], 0) << "name entry";
-  // A little slack for the pools OpenAL and Mesa grow to their busiest
-  // moment so far (about 20 KB over 200 000 updates).
+  // Slack for the pools OpenAL and Mesa grow to their busiest moment so
+  // far: about 20 KB over 200 000 updates while a frame was one llvmpipe
+  // scene; drawn in up to four, the floor rises by about 110 KB after the
+  // first run, then stays flat over 200 000 updates.
   for (size_t run = 1; run < runFloors.size(); ++run)
-    EXPECT_LT(runFloors[run], runFloors[0] + 64 * 1024) << "the heap grows from run to run; run " << run + 1;
+    EXPECT_LT(runFloors[run], runFloors[0] + 256 * 1024) << "the heap grows from run to run; run " << run + 1;
 }
 
 }  // namespace
