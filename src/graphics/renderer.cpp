@@ -176,13 +176,15 @@ void gxtkGraphics::Flush() {
 // Draws what the batch holds, in the blend and scissor as set, and keeps it.
 void gxtkGraphics::DrawBatch() {
   MakePendingClear();
-  const bool upright = BatchUpright();
-  if (endsScenes_ && sceneOpen_ && upright != sceneUpright_ && stats.scenesEnded < kMaxScenesEnded) {
-    glFinish();
-    ++stats.scenesEnded;
+  if (endsScenes_ && stats.scenesEnded < kMaxScenesEnded) {
+    const bool upright = BatchUpright();
+    if (sceneOpen_ && upright != sceneUpright_) {
+      glFinish();
+      ++stats.scenesEnded;
+    }
+    sceneOpen_ = true;
+    sceneUpright_ = upright;
   }
-  sceneOpen_ = true;
-  sceneUpright_ = upright;
   drewSinceBegin = true;
   if (batchSurface) {
     glEnable(GL_TEXTURE_2D);
