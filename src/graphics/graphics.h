@@ -241,9 +241,10 @@ class gxtkGraphics {
   // explosion's 145 batches took the heap 10 MB up). After a finish the
   // next part reuses the same scene. The wait costs no CPU time, and a
   // frame drawn as one scene had no overlap to lose: a scene is
-  // rasterised only once it ends. At most kMaxScenesEnded a frame, and only on llvmpipe:
-  // elsewhere a finish would only stall the pipeline. sceneOpen_: the
-  // scene has draws; sceneUpright_: they are upright rectangles.
+  // rasterised only once it ends. At most kMaxScenesEnded a frame, and
+  // only on llvmpipe: elsewhere a finish would only stall the pipeline.
+  // sceneOpen_: the scene has draws; sceneUpright_: they are upright
+  // rectangles.
   bool endsScenes_ = false;  // on llvmpipe; set at the first BeginRender
   bool rendererKnown_ = false;
   bool sceneOpen_ = false;
