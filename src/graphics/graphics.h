@@ -243,12 +243,17 @@ class gxtkGraphics {
   // frame drawn as one scene had no overlap to lose: a scene is
   // rasterised only once it ends. At most kMaxScenesEnded a frame, and
   // only on llvmpipe: elsewhere a finish would only stall the pipeline.
-  // sceneOpen_: the scene has draws; sceneUpright_: they are upright
-  // rectangles.
+  // Nor before the frame has drawn untextured upright rectangles: the fast
+  // path samples no texture of ours (it takes only BGRA ones), so a frame
+  // of textures and turned shapes (the menu) has no tile to gain and each
+  // finish cost it about 2 %. sceneOpen_: the scene has draws;
+  // sceneUpright_: they are upright rectangles; fastPathDrawn_: a batch of
+  // untextured upright rectangles was drawn since BeginRender.
   bool endsScenes_ = false;  // on llvmpipe; set at the first BeginRender
   bool rendererKnown_ = false;
   bool sceneOpen_ = false;
   bool sceneUpright_ = true;
+  bool fastPathDrawn_ = false;
   bool BatchUpright() const;
   // A large frame of a sheet is drawn with the scissor shrunk to the parts
   // of the window its shown pixels can reach, so the rasteriser skips the

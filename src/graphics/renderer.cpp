@@ -113,6 +113,7 @@ int gxtkGraphics::BeginRender() {
   stats = gxtkRenderStats();
   drewSinceBegin = false;
   sceneOpen_ = false;  // the last frame's swap ended its scene
+  fastPathDrawn_ = false;
   DropLookAhead();
   return 1;
 }
@@ -178,7 +179,8 @@ void gxtkGraphics::DrawBatch() {
   MakePendingClear();
   if (endsScenes_ && stats.scenesEnded < kMaxScenesEnded) {
     const bool upright = BatchUpright();
-    if (sceneOpen_ && upright != sceneUpright_) {
+    if (upright && !batchSurface) fastPathDrawn_ = true;
+    if (sceneOpen_ && upright != sceneUpright_ && fastPathDrawn_) {
       glFinish();
       ++stats.scenesEnded;
     }

@@ -138,6 +138,22 @@ TEST(Batching, AFinishEndsTheSceneOnlyWhereTheBatchesTurn) {
          g->DrawSurface(sheet.get(), 3, 3);
        },
        1},
+      // Like the menu: nothing the fast path could take, so nothing to part.
+      {"upright and turned images, no rectangle",
+       [&] {
+         g->DrawSurface(sheet.get(), 3, 3);
+         turned([&] { g->DrawSurface(other.get(), 3, 3); });
+         g->DrawSurface(sheet.get(), 20, 20);
+         g->DrawLine(0, 0, 30, 20);
+       },
+       0},
+      {"a rectangle after a turned image",
+       [&] {
+         turned([&] { g->DrawSurface(sheet.get(), 3, 3); });
+         g->DrawRect(0, 0, 50, 9);
+         turned([&] { g->DrawSurface(sheet.get(), 3, 3); });
+       },
+       2},
   };
   for (const Case& c : cases) {
     win.Begin();
